@@ -1,0 +1,42 @@
+// Creating a fabrica database: the schema of every table the modules use and
+// a small demo data set, run statement by statement on an open connection.
+#ifndef FABRICA_DB_DATABASE_H_
+#define FABRICA_DB_DATABASE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/fields.h"
+#include "frame/status.h"
+
+namespace fab::db {
+
+// The texts of db/schema.sql and db/demo.sql.
+std::string_view SchemaSql();
+std::string_view DemoSql();
+
+// The statements of a script: split at each ';' outside quotes, comment
+// lines and blank statements left out.
+std::vector<std::string> SplitStatements(std::string_view script);
+
+// The tables the schema creates, in its order.
+std::vector<std::string> SchemaTables();
+
+// Runs every statement of a script; stops at the first failure, naming the
+// statement and the driver's diagnostic.
+Status ExecuteScript(const Binary4& connection, std::string_view script);
+
+// Runs one statement.
+Status Execute(const Binary4& connection, std::string_view statement);
+
+// How many schema tables already exist on the connection.
+int CountSchemaTables(const Binary4& connection);
+
+// Creates the schema and loads the demo data. With `reset`, drops the schema
+// tables first; without it, refuses a database that already has any of them.
+Status Initialize(const Binary4& connection, bool reset, bool demo);
+
+}  // namespace fab::db
+
+#endif  // FABRICA_DB_DATABASE_H_

@@ -1,0 +1,27 @@
+// The dialect switch by database kind (TIPO-SGBD), compared on its 15
+// characters, trailing spaces included.
+//
+//   kind                      static cursor   outer joins
+//   "SQLSERVER"               yes             LEFT OUTER JOIN ... ON
+//   "SYBASESRV", "SYBASEANY"  no              LEFT OUTER JOIN ... ON
+//   "SQLITE", "POSTGRESQL"    no              LEFT OUTER JOIN ... ON
+//   any other                 no              table in FROM, "(+)" in WHERE
+#ifndef FABRICA_FRAME_DIALECT_H_
+#define FABRICA_FRAME_DIALECT_H_
+
+#include "frame/fields.h"
+
+namespace fab {
+
+using TipoSgbd = Text<15>;
+
+inline bool UsesStaticCursor(const TipoSgbd& kind) { return kind.Equals("SQLSERVER"); }
+
+inline bool UsesLeftOuterJoin(const TipoSgbd& kind) {
+  return kind.Equals("SQLSERVER") || kind.Equals("SYBASESRV") || kind.Equals("SYBASEANY") ||
+         kind.Equals("SQLITE") || kind.Equals("POSTGRESQL");
+}
+
+}  // namespace fab
+
+#endif  // FABRICA_FRAME_DIALECT_H_

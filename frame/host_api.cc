@@ -1,0 +1,127 @@
+#include "frame/host_api.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+#include <string>
+
+#include "frame/handles.h"
+#include "frame/module.h"
+#include "frame/odbc.h"
+#include "frame/report.h"
+
+namespace fab {
+namespace {
+
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+  std::string out = odbc::HandleDiagnostic(type, handle);
+  return out.empty() ? "no diagnostic from the driver manager" : out;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string RedactConnectionString(std::string_view connection_string) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < connection_string.size()) {
+    // A value in braces may hold ';'.
+    std::size_t end = start;
+    bool braced = false;
+    while (end < connection_string.size()) {
+      const char c = connection_string[end];
+      if (c == '{') braced = true;
+      if (c == '}') braced = false;
+      if (c == ';' && !braced) break;
+      ++end;
+    }
+    std::string_view pair = connection_string.substr(start, end - start);
+    const std::size_t eq = pair.find('=');
+    const std::string key = Upper(Trim(pair.substr(0, eq)));
+    if (eq != std::string_view::npos && (key == "PWD" || key == "PASSWORD")) {
+      out.append(pair.substr(0, eq + 1)).append("***");
+    } else {
+      out.append(pair);
+    }
+    if (end < connection_string.size()) out += ';';
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace fab
+
+extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int32_t* conn) {
+  using fab::HandleKind;
+  *env = 0;
+  *conn = 0;
+  if (connection_string == nullptr) {
+    fab::Report("fabrica", "no connection string given");
+    return -1;
+  }
+  SQLHENV henv = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv))) {
+    fab::Report("fabrica", "cannot allocate an ODBC environment (is unixODBC installed?)");
+    return -1;
+  }
+  SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLHDBC hdbc = SQL_NULL_HDBC;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc))) {
+    fab::Report("fabrica", "cannot allocate an ODBC connection: " +
+                               fab::Diagnostics(SQL_HANDLE_ENV, henv));
+    SQLFreeHandle(SQL_HANDLE_ENV, henv);
+    return -1;
+  }
+  SQLCHAR out[1024];
+  SQLSMALLINT out_length = 0;
+  const SQLRETURN rc = SQLDriverConnect(
+      hdbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection_string)), SQL_NTS,
+      out, sizeof(out), &out_length, SQL_DRIVER_NOPROMPT);
+  if (!SQL_SUCCEEDED(rc)) {
+    fab::Report("fabrica", "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));
+    SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, henv);
+    return -1;
+  }
+  *env = fab::RegisterHandle(HandleKind::kEnvironment, henv);
+  *conn = fab::RegisterHandle(HandleKind::kConnection, hdbc);
+  return 0;
+}
+
+extern "C" void fab_disconnect(int32_t env, int32_t conn) {
+  using fab::HandleKind;
+  SQLHANDLE hdbc = fab::LookupHandle(HandleKind::kConnection, conn);
+  if (hdbc != SQL_NULL_HANDLE) {
+    SQLDisconnect(hdbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+    fab::ForgetHandle(HandleKind::kConnection, conn);
+  }
+  SQLHANDLE henv = fab::LookupHandle(HandleKind::kEnvironment, env);
+  if (henv != SQL_NULL_HANDLE) {
+    SQLFreeHandle(SQL_HANDLE_ENV, henv);
+    fab::ForgetHandle(HandleKind::kEnvironment, env);
+  }
+}
+
+extern "C" int16_t fab_call(const char* path, int32_t argc, void** argv) {
+  if (path == nullptr) return FAB_NOT_RESOLVED;
+  fab::ModuleSlot* slot = fab::ResolveModule(path);
+  if (slot == nullptr) return FAB_NOT_RESOLVED;
+  return slot->entry.load(std::memory_order_acquire)(argc, argv);
+}
+
+extern "C" void fab_cancel(const char* path) {
+  if (path != nullptr) fab::UnloadModule(path);
+}

@@ -1,0 +1,116 @@
+#include "frame/statement_cycle.h"
+
+#include <sqlext.h>
+
+#include <cstring>
+#include <string>
+
+#include "frame/odbc.h"
+#include "frame/report.h"
+
+namespace fab {
+
+void DbSession::ReportFailure(Binary4& handle_comando) {
+  status_ = sysqler_(handle_comando, ambiente_odbc_, conexao_odbc_);
+}
+
+void DbSession::SetAutocommit(SQLULEN value) {
+  status_ = odbc::SetConnectOption(conexao_odbc_, SQL_AUTOCOMMIT, value);
+  if (status_ != SQL_SUCCESS) {
+    Binary4 no_statement(0);
+    ReportFailure(no_statement);
+  }
+}
+
+void DbSession::AutocommitOff() { SetAutocommit(SQL_AUTOCOMMIT_OFF); }
+
+void DbSession::CommitAndAutocommitOn() {
+  status_ = odbc::Transact(ambiente_odbc_, conexao_odbc_, SQL_COMMIT);
+  SetAutocommit(SQL_AUTOCOMMIT_ON);
+}
+
+void StatementCycle::Check(std::int16_t rc, bool also_ok_1) {
+  db_.status() = rc;
+  if (rc == SQL_SUCCESS || (also_ok_1 && rc == SQL_SUCCESS_WITH_INFO)) return;
+  db_.ReportFailure(handle_);
+}
+
+void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacity,
+                          std::span<const Column> columns) {
+  Drop();
+  // Step 1.
+  handle_.Set(0);
+  // Step 2.
+  Check(odbc::AllocStmt(db_.conexao_odbc(), handle_), false);
+  open_ = true;
+  // Step 3.
+  if (UsesStaticCursor(db_.tipo_sgbd()))
+    Check(odbc::SetStmtOption(handle_, SQL_CURSOR_TYPE, SQL_CURSOR_STATIC), false);
+  // Step 4. A text that did not fit its area is never sent.
+  if (overflowed) {
+    Report("fabrica", "statement text longer than its " + std::to_string(capacity) +
+                          "-character area; not run");
+    db_.status() = SQL_ERROR;
+  } else {
+    Check(odbc::ExecDirect(handle_, text), true);
+  }
+  // Step 5.
+  columns_.assign(columns.begin(), columns.end());
+  std::size_t total = 0;
+  for (const Column& column : columns_) total += column.width + 1;
+  buffers_.assign(total, '\0');
+  indicators_.assign(columns_.size(), SQL_NULL_DATA);
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    Check(odbc::BindCol(handle_, static_cast<std::uint16_t>(i + 1), SQL_C_CHAR,
+                        buffers_.data() + offset, static_cast<SQLLEN>(columns_[i].width + 1),
+                        &indicators_[i]),
+          false);
+    offset += columns_[i].width + 1;
+  }
+}
+
+bool StatementCycle::Fetch() {
+  // a. Reset the row area.
+  for (const Column& column : columns_) std::memset(column.field, column.reset, column.width);
+  for (SQLLEN& indicator : indicators_) indicator = SQL_NULL_DATA;
+  // b. Fetch; 0 and 100 are results, anything else a failure.
+  const std::int16_t rc = odbc::Fetch(handle_);
+  db_.status() = rc;
+  if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) db_.ReportFailure(handle_);
+  // c. The current return code decides.
+  if (db_.status() != 0) return false;
+  if (rc != SQL_SUCCESS) return true;  // a failure the reporter let pass: reset fields
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const Column& column = columns_[i];
+    const char* buffer = buffers_.data() + offset;
+    offset += column.width + 1;
+    const SQLLEN indicator = indicators_[i];
+    if (indicator == SQL_NULL_DATA) continue;
+    std::size_t length = indicator == SQL_NO_TOTAL || indicator < 0
+                             ? strnlen(buffer, column.width)
+                             : static_cast<std::size_t>(indicator);
+    if (length > column.width) length = column.width;
+    std::memcpy(column.field, buffer, length);
+    if (length < column.width) column.field[length] = '\0';
+  }
+  return true;
+}
+
+void StatementCycle::Drop() {
+  if (!open_) return;
+  open_ = false;
+  const std::int16_t rc = odbc::FreeStmt(handle_, SQL_DROP);
+  const bool failed = rc != SQL_SUCCESS;
+  if (failed) db_.ReportFailure(handle_);
+  else db_.status() = rc;
+  handle_.Set(0);
+}
+
+void ReplaceNuls(char* area, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (area[i] == '\0') area[i] = ' ';
+}
+
+}  // namespace fab

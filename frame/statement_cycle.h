@@ -1,0 +1,134 @@
+// The statement cycle every module runs for each statement:
+//
+//   1. HANDLE-COMANDO to zero; the text is in TEXTO-SQL, NUL after it.
+//   2. SQLAllocStmt.
+//   3. SQLSetStmtOption static cursor, only for "SQLSERVER".
+//   4. SQLExecDirect (0 or 1 is success).
+//   5. SQLBindCol of every column, as character data, width + 1.
+//   6. Fetch loop: reset the row fields, SQLFetch (0 a row, 100 no more),
+//      stop when the current return code is not 0.
+//   7. SQLFreeStmt with drop; HANDLE-COMANDO to zero.
+//
+// Every failing call is handed to the error reporter SYSQLER and the cycle
+// goes on; the reporter's (non-zero) return code becomes the module's current
+// return code, which is what ends the fetch loops. A fetch that returns 1
+// counts as a failure.
+//
+// Each column is fetched into a buffer of its own and copied into its field:
+// a full-width value fills the field; a shorter value is followed by one NUL,
+// the rest of the field keeping its reset content; a NULL leaves the field as
+// reset (text fields spaces, digit fields zeros).
+#ifndef FABRICA_FRAME_STATEMENT_CYCLE_H_
+#define FABRICA_FRAME_STATEMENT_CYCLE_H_
+
+#include <sql.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "frame/dialect.h"
+#include "frame/fields.h"
+#include "frame/module.h"
+#include "frame/sql_text.h"
+
+namespace fab {
+
+// The database side of one module call: the trailing parameters, the cache
+// cell of the error reporter and the module's current return code.
+class DbSession {
+ public:
+  DbSession(const TipoSgbd& tipo_sgbd, Binary4& ambiente_odbc, Binary4& conexao_odbc,
+            CallSite& sysqler, std::int16_t& status)
+      : tipo_sgbd_(tipo_sgbd),
+        ambiente_odbc_(ambiente_odbc),
+        conexao_odbc_(conexao_odbc),
+        sysqler_(sysqler),
+        status_(status) {}
+
+  // Takes the trailing group from a parameter list.
+  template <class Params>
+  static DbSession Of(Params& params, CallSite& sysqler, std::int16_t& status) {
+    return DbSession(params.tipo_sgbd, params.ambiente_odbc, params.conexao_odbc, sysqler, status);
+  }
+
+  // Hands a failure to SYSQLER; its return code becomes the current one.
+  void ReportFailure(Binary4& handle_comando);
+
+  // The transaction bracket: autocommit off before the first change, then
+  // commit (result not tested) and autocommit back on. There is no rollback.
+  void AutocommitOff();
+  void CommitAndAutocommitOn();
+
+  const TipoSgbd& tipo_sgbd() const { return tipo_sgbd_; }
+  Binary4& ambiente_odbc() { return ambiente_odbc_; }
+  Binary4& conexao_odbc() { return conexao_odbc_; }
+  std::int16_t& status() { return status_; }
+
+ private:
+  void SetAutocommit(SQLULEN value);
+
+  const TipoSgbd& tipo_sgbd_;
+  Binary4& ambiente_odbc_;
+  Binary4& conexao_odbc_;
+  CallSite& sysqler_;
+  std::int16_t& status_;
+};
+
+// One column's field in the row area.
+struct Column {
+  char* field;
+  std::size_t width;
+  char reset;
+};
+
+template <class Field>
+Column Col(Field& field) {
+  return Column{reinterpret_cast<char*>(&field), sizeof(Field), Field::kReset};
+}
+
+class StatementCycle {
+ public:
+  StatementCycle(DbSession& db, Binary4& handle_comando) : db_(db), handle_(handle_comando) {}
+  ~StatementCycle() { Drop(); }
+  StatementCycle(const StatementCycle&) = delete;
+  StatementCycle& operator=(const StatementCycle&) = delete;
+
+  // Steps 1 to 5.
+  template <std::size_t Capacity>
+  void Open(const SqlText<Capacity>& text, std::span<const Column> columns) {
+    Open(text.c_str(), text.overflowed(), Capacity, columns);
+  }
+  template <std::size_t Capacity>
+  void Open(const SqlText<Capacity>& text, std::initializer_list<Column> columns) {
+    Open(text.c_str(), text.overflowed(), Capacity, std::span<const Column>(columns));
+  }
+
+  // Step 6 a to c: true when a row was fetched and the current return code is 0.
+  bool Fetch();
+
+  // Step 7. Safe to call more than once.
+  void Drop();
+
+ private:
+  void Open(const char* text, bool overflowed, std::size_t capacity,
+            std::span<const Column> columns);
+  void Check(std::int16_t rc, bool also_ok_1);
+
+  DbSession& db_;
+  Binary4& handle_;
+  std::vector<Column> columns_;
+  std::vector<char> buffers_;
+  std::vector<SQLLEN> indicators_;
+  bool open_ = false;
+};
+
+// Replaces every NUL of a row area by a space (the list loaders do this after
+// each fetch).
+void ReplaceNuls(char* area, std::size_t size);
+
+}  // namespace fab
+
+#endif  // FABRICA_FRAME_STATEMENT_CYCLE_H_

@@ -1,0 +1,264 @@
+#include "host/call_command.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/host_api.h"
+#include "frame/numbers.h"
+#include "host/catalog.h"
+
+namespace fab::host {
+namespace {
+
+// Parses "123", "12.5", "-3.25" into digits and decimals for a field of
+// `width` digits with `decimals` decimals; false with a reason otherwise.
+bool ParseDecimal(const std::string& text, std::size_t width, std::size_t decimals,
+                  bool allow_sign, bool* negative, std::string* digits, std::string* why) {
+  std::size_t i = 0;
+  *negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    if (!allow_sign && text[i] == '-') {
+      *why = "the field holds no sign";
+      return false;
+    }
+    *negative = text[i] == '-';
+    ++i;
+  }
+  std::string whole;
+  std::string fraction;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      (point ? fraction : whole) += c;
+    } else {
+      *why = "not a number";
+      return false;
+    }
+  }
+  if (whole.empty() && fraction.empty()) {
+    *why = "not a number";
+    return false;
+  }
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  while (!fraction.empty() && fraction.back() == '0' && fraction.size() > decimals)
+    fraction.pop_back();
+  if (fraction.size() > decimals) {
+    *why = "more than " + std::to_string(decimals) + " decimals";
+    return false;
+  }
+  if (whole.size() > width - decimals && whole != "0") {
+    *why = "more than " + std::to_string(width - decimals) + " digits before the point";
+    return false;
+  }
+  fraction.append(decimals - fraction.size(), '0');
+  std::string all = whole + fraction;
+  if (all.size() > width) all = all.substr(all.size() - width);
+  *digits = std::string(width - all.size(), '0') + all;
+  return true;
+}
+
+// The bytes without trailing spaces, other characters than printable ASCII
+// written as escapes.
+std::string Printable(const char* bytes, std::size_t size) {
+  while (size > 0 && bytes[size - 1] == ' ') --size;
+  std::string out;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c == 0) out += "\\0";
+    else if (c < 0x20 || c >= 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof(hex), "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool AllDigits(const char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+CallRecord::CallRecord(const ModuleSpec& module) : module_(module) {
+  for (std::size_t i = 0; i < module.count; ++i) fields_.emplace_back(module.params[i].width, ' ');
+}
+
+const ParamSpec* CallRecord::Find(const std::string& name, std::size_t* index) const {
+  for (std::size_t i = 0; i < module_.count; ++i) {
+    if (name == module_.params[i].name) {
+      *index = i;
+      return &module_.params[i];
+    }
+  }
+  return nullptr;
+}
+
+bool CallRecord::Has(const std::string& name) const {
+  std::size_t index = 0;
+  return Find(name, &index) != nullptr;
+}
+
+Status CallRecord::Set(const std::string& name, const std::string& value) {
+  std::size_t index = 0;
+  const ParamSpec* spec = Find(name, &index);
+  if (spec == nullptr) {
+    std::string known;
+    for (std::size_t i = 0; i < module_.count; ++i)
+      known += std::string(i == 0 ? "" : " ") + module_.params[i].name;
+    return Status::Error(std::string(module_.id) + " has no parameter " + name +
+                         "; its parameters are: " + known);
+  }
+  std::vector<char>& field = fields_[index];
+  const std::string where = name + "=" + value + ": ";
+  switch (spec->kind) {
+    case FieldKind::kText:
+      if (value.size() > spec->width)
+        return Status::Error(where + "longer than its " + std::to_string(spec->width) +
+                             " characters");
+      std::memset(field.data(), ' ', field.size());
+      std::memcpy(field.data(), value.data(), value.size());
+      return Status::Ok();
+    case FieldKind::kDigits:
+    case FieldKind::kSignedDigits: {
+      const bool is_signed = spec->kind == FieldKind::kSignedDigits;
+      const std::size_t digit_count = is_signed ? spec->width - 1 : spec->width;
+      bool negative = false;
+      std::string digits;
+      std::string why;
+      if (!ParseDecimal(value, digit_count, spec->decimals, is_signed, &negative, &digits, &why))
+        return Status::Error(where + why);
+      if (is_signed) {
+        field[0] = negative ? '-' : '+';
+        std::memcpy(field.data() + 1, digits.data(), digits.size());
+      } else {
+        std::memcpy(field.data(), digits.data(), digits.size());
+      }
+      return Status::Ok();
+    }
+    case FieldKind::kBinary4:
+    case FieldKind::kReturnCode: {
+      long long number = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+      const long long low = spec->kind == FieldKind::kBinary4 ? INT32_MIN : INT16_MIN;
+      const long long high = spec->kind == FieldKind::kBinary4 ? INT32_MAX : INT16_MAX;
+      if (error != std::errc() || end != value.data() + value.size() || number < low ||
+          number > high)
+        return Status::Error(where + "not a whole number that fits the field");
+      if (spec->kind == FieldKind::kBinary4) {
+        const auto v = static_cast<std::int32_t>(number);
+        std::memcpy(field.data(), &v, 4);
+      } else {
+        const auto v = static_cast<std::int16_t>(number);
+        std::memcpy(field.data(), &v, 2);
+      }
+      return Status::Ok();
+    }
+  }
+  return Status::Error(where + "unknown field kind");
+}
+
+void CallRecord::FillTrailing(const Connection& connection) {
+  std::size_t index = 0;
+  if (Find("TIPO-SGBD", &index) != nullptr)
+    std::memcpy(fields_[index].data(), connection.kind().bytes, 15);
+  if (Find("AMBIENTE-ODBC", &index) != nullptr)
+    std::memcpy(fields_[index].data(), connection.environment().bytes, 4);
+  if (Find("CONEXAO-ODBC", &index) != nullptr)
+    std::memcpy(fields_[index].data(), connection.connection().bytes, 4);
+  if (Find("COD-MENSAGEM", &index) != nullptr) std::memcpy(fields_[index].data(), "00000", 5);
+}
+
+std::int16_t CallRecord::Call() {
+  std::vector<void*> argv;
+  for (std::vector<char>& field : fields_) argv.push_back(field.data());
+  return fab_call(module_.path, static_cast<std::int32_t>(argv.size()), argv.data());
+}
+
+std::string CallRecord::Value(const std::string& name) const {
+  std::size_t index = 0;
+  const ParamSpec* spec = Find(name, &index);
+  if (spec == nullptr) return "";
+  const std::vector<char>& field = fields_[index];
+  switch (spec->kind) {
+    case FieldKind::kText:
+      return Printable(field.data(), field.size());
+    case FieldKind::kDigits:
+      // Whole-number fields keep their zeros: they hold codes and dates too.
+      if (spec->decimals == 0 || !AllDigits(field.data(), field.size()))
+        return Printable(field.data(), field.size());
+      return DecimalText(std::string_view(field.data(), field.size()), spec->decimals);
+    case FieldKind::kSignedDigits:
+      if ((field[0] != '+' && field[0] != '-') || !AllDigits(field.data() + 1, field.size() - 1))
+        return Printable(field.data(), field.size());
+    {
+      std::string text = field[0] == '-' ? "-" : "";
+      text += DecimalText(std::string_view(field.data() + 1, field.size() - 1), spec->decimals);
+      return text;
+    }
+    case FieldKind::kBinary4: {
+      std::int32_t v = 0;
+      std::memcpy(&v, field.data(), 4);
+      return std::to_string(v);
+    }
+    case FieldKind::kReturnCode: {
+      std::int16_t v = 0;
+      std::memcpy(&v, field.data(), 2);
+      return std::to_string(v);
+    }
+  }
+  return "";
+}
+
+std::string CallRecord::Format() const {
+  std::string out;
+  for (std::size_t i = 0; i < module_.count; ++i)
+    out += std::string(module_.params[i].name) + "=" + Value(module_.params[i].name) + "\n";
+  return out;
+}
+
+int RunCallCommand(const Connection& connection, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::fprintf(stderr, "fabrica call: name a module; `fabrica modules` lists them\n");
+    return 2;
+  }
+  const ModuleSpec* module = FindModule(args[0]);
+  if (module == nullptr) {
+    std::fprintf(stderr, "fabrica call: unknown module %s; `fabrica modules` lists them\n",
+                 args[0].c_str());
+    return 2;
+  }
+  CallRecord record(*module);
+  record.FillTrailing(connection);
+  if (record.Has("COD-EMPRESA")) (void)record.Set("COD-EMPRESA", "01");
+  if (record.Has("COD-UNIDADE")) (void)record.Set("COD-UNIDADE", "SP01");
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::size_t eq = args[i].find('=');
+    if (eq == std::string::npos) {
+      std::fprintf(stderr, "fabrica call: expected NAME=VALUE, got \"%s\"\n", args[i].c_str());
+      return 2;
+    }
+    Status status = record.Set(args[i].substr(0, eq), args[i].substr(eq + 1));
+    if (!status.ok()) {
+      std::fprintf(stderr, "fabrica call: %s\n", status.message().c_str());
+      return 2;
+    }
+  }
+  if (record.Call() == FAB_NOT_RESOLVED) {
+    std::fprintf(stderr, "fabrica call: module %s could not be loaded (reason above); is "
+                         "FABRICA_HOME the folder that holds PGMS?\n", module->id);
+    return 1;
+  }
+  std::fputs(record.Format().c_str(), stdout);
+  return 0;
+}
+
+}  // namespace fab::host

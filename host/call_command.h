@@ -1,0 +1,50 @@
+// `fabrica call ID NAME=VALUE ...`: calls any module whose parameter list is
+// declared, with storage for every parameter, and prints them all after.
+#ifndef FABRICA_HOST_CALL_COMMAND_H_
+#define FABRICA_HOST_CALL_COMMAND_H_
+
+#include <string>
+#include <vector>
+
+#include "frame/params.h"
+#include "frame/status.h"
+#include "host/connection.h"
+
+namespace fab::host {
+
+// Storage for one call of a module: every parameter a field of its width,
+// holding spaces until set.
+class CallRecord {
+ public:
+  explicit CallRecord(const ModuleSpec& module);
+
+  // Sets a parameter from its text form: a text as it stands (at most its
+  // width), a digit field as a decimal number ("12.5"), a binary field as an
+  // integer.
+  Status Set(const std::string& name, const std::string& value);
+  bool Has(const std::string& name) const;
+
+  // Fills the trailing group from the connection: TIPO-SGBD, AMBIENTE-ODBC,
+  // CONEXAO-ODBC, and COD-MENSAGEM "00000".
+  void FillTrailing(const Connection& connection);
+
+  std::int16_t Call();
+
+  // Each parameter as NAME=value, one a line.
+  std::string Format() const;
+  // One parameter's value as Format prints it.
+  std::string Value(const std::string& name) const;
+
+ private:
+  const ParamSpec* Find(const std::string& name, std::size_t* index) const;
+
+  const ModuleSpec& module_;
+  std::vector<std::vector<char>> fields_;
+};
+
+// Runs the command; returns the process exit status.
+int RunCallCommand(const Connection& connection, const std::vector<std::string>& args);
+
+}  // namespace fab::host
+
+#endif  // FABRICA_HOST_CALL_COMMAND_H_

@@ -1,0 +1,19 @@
+// The modules `fabrica call` can reach, with their parameter lists.
+#ifndef FABRICA_HOST_CATALOG_H_
+#define FABRICA_HOST_CATALOG_H_
+
+#include <span>
+#include <string_view>
+
+#include "frame/params.h"
+
+namespace fab::host {
+
+std::span<const ModuleSpec> Catalog();
+
+// The module of that id (compared ignoring case), or null.
+const ModuleSpec* FindModule(std::string_view id);
+
+}  // namespace fab::host
+
+#endif  // FABRICA_HOST_CATALOG_H_

@@ -1,0 +1,13 @@
+// `fabrica demo`: the main job of the README, run on the open connection.
+#ifndef FABRICA_HOST_DEMO_COMMAND_H_
+#define FABRICA_HOST_DEMO_COMMAND_H_
+
+#include "host/connection.h"
+
+namespace fab::host {
+
+int RunDemoCommand(const Connection& connection);
+
+}  // namespace fab::host
+
+#endif  // FABRICA_HOST_DEMO_COMMAND_H_

@@ -1,0 +1,132 @@
+// fabrica: the menu host. Opens the database connection and starts programs.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "frame/host_api.h"
+#include "host/call_command.h"
+#include "host/catalog.h"
+#include "host/connection.h"
+#include "host/demo_command.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: fabrica [options] COMMAND
+
+Commands:
+  demo                       read the planning parameters of the demo items
+  db init [--reset] [--no-demo]
+                             create the tables (and the demo data); --reset drops
+                             existing fabrica tables first
+  call ID [NAME=VALUE ...]   call a module and print every parameter after it
+  modules                    list the modules `call` knows, with their parameters
+
+Options:
+  --connect STRING   ODBC connection string (default: $FABRICA_CONNECT, else the
+                     embedded SQLite database fabrica.db in the working folder)
+  --kind KIND        database kind, TIPO-SGBD (default: $FABRICA_KIND, else told
+                     from the driver: SQLITE or POSTGRESQL)
+  --db FILE          the embedded database file (default: fabrica.db)
+
+Modules are loaded from $FABRICA_HOME/PGMS (default: the working folder).
+)";
+
+// Points FABRICA_HOME at the install or build tree that holds this program
+// when it is unset and the working folder has no PGMS.
+void DefaultModuleHome() {
+  if (std::getenv("FABRICA_HOME") != nullptr || access("PGMS", F_OK) == 0) return;
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (n <= 0) return;
+  std::string dir(self, static_cast<std::size_t>(n));
+  dir = dir.substr(0, dir.rfind('/'));  // .../bin
+  dir = dir.substr(0, dir.rfind('/'));  // the tree
+  if (access((dir + "/PGMS").c_str(), F_OK) == 0) setenv("FABRICA_HOME", dir.c_str(), 0);
+}
+
+int ListModules() {
+  for (const fab::ModuleSpec& module : fab::host::Catalog()) {
+    std::printf("%s  %s\n ", module.id, module.path);
+    for (std::size_t i = 0; i < module.count; ++i) std::printf(" %s", module.params[i].name);
+    std::printf("\n");
+  }
+  return 0;
+}
+
+int RunDbInit(fab::host::Connection& connection, const std::vector<std::string>& args) {
+  bool reset = false;
+  bool demo = true;
+  for (const std::string& arg : args) {
+    if (arg == "--reset") reset = true;
+    else if (arg == "--no-demo") demo = false;
+    else {
+      std::fprintf(stderr, "fabrica db init: unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  std::printf("creating %zu tables%s in the %s\n", fab::db::SchemaTables().size(),
+              demo ? " and the demo data" : "", connection.description().c_str());
+  fab::Status status = fab::db::Initialize(connection.connection(), reset, demo);
+  if (!status.ok()) {
+    std::fprintf(stderr, "fabrica db init: %s\n", status.message().c_str());
+    return 1;
+  }
+  std::printf("done\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fab::host::ConnectionOptions options;
+  if (const char* connect = std::getenv("FABRICA_CONNECT")) options.connection_string = connect;
+  if (const char* kind = std::getenv("FABRICA_KIND")) options.kind = kind;
+
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--connect" && has_value) options.connection_string = argv[++i];
+    else if (arg == "--kind" && has_value) options.kind = argv[++i];
+    else if (arg == "--db" && has_value) options.sqlite_file = argv[++i];
+    else if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (args.empty() && arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "fabrica: unknown option %s\n\n%s", arg.c_str(), kUsage);
+      return 2;
+    } else {
+      args.push_back(arg);
+    }
+  }
+  if (args.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "modules") return ListModules();
+  const bool is_db_init = command == "db" && !args.empty() && args[0] == "init";
+  if (command != "demo" && command != "call" && !is_db_init) {
+    std::fprintf(stderr, "fabrica: unknown command %s\n\n%s", command.c_str(), kUsage);
+    return 2;
+  }
+
+  DefaultModuleHome();
+  // `db init` creates the default database itself, to report what it does.
+  options.create_default = !is_db_init;
+  fab::host::Connection connection;
+  fab::Status status = connection.Open(options);
+  if (!status.ok()) {
+    std::fprintf(stderr, "fabrica: %s\n", status.message().c_str());
+    return 1;
+  }
+  if (is_db_init) return RunDbInit(connection, {args.begin() + 1, args.end()});
+  if (command == "demo") return RunDemoCommand(connection);
+  return fab::host::RunCallCommand(connection, args);
+}
