@@ -15,6 +15,7 @@ namespace {
 struct Registry {
   std::mutex mu;
   std::unordered_map<std::string, std::unique_ptr<ModuleSlot>> slots;
+  std::uint64_t loads = 0;
 };
 
 Registry& TheRegistry() {
@@ -103,6 +104,7 @@ ModuleSlot* ResolveModule(std::string_view path) {
     dlclose(library);
     return nullptr;
   }
+  ++registry.loads;
   slot->library = library;
   slot->entry.store(reinterpret_cast<ModuleEntry>(symbol), std::memory_order_release);
   return slot.get();
@@ -119,6 +121,12 @@ void UnloadModule(std::string_view path) {
   slot.entry.store(nullptr, std::memory_order_release);
   dlclose(slot.library);
   slot.library = nullptr;
+}
+
+std::uint64_t ModuleLoadCount() {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mu);
+  return registry.loads;
 }
 
 bool IsModuleMapped(std::string_view key) {

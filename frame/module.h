@@ -47,6 +47,9 @@ ModuleSlot* ResolveModule(std::string_view path);
 // starts as a first call. Unknown or not loaded paths are ignored.
 void UnloadModule(std::string_view path);
 
+// How many times a module library has been loaded since the process started.
+std::uint64_t ModuleLoadCount();
+
 // True when the library file of a normalised key is mapped in the process.
 bool IsModuleMapped(std::string_view key);
 

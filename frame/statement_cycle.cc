@@ -2,13 +2,52 @@
 
 #include <sqlext.h>
 
+#include <atomic>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 
 #include "frame/odbc.h"
 #include "frame/report.h"
 
 namespace fab {
+namespace {
+
+struct Journal {
+  std::atomic<bool> on{false};
+  std::mutex mu;
+  std::deque<std::string> texts;
+};
+
+Journal& TheJournal() {
+  static Journal* journal = new Journal;
+  return *journal;
+}
+
+void Journalize(const char* text) {
+  Journal& journal = TheJournal();
+  if (!journal.on.load(std::memory_order_relaxed)) return;
+  std::lock_guard<std::mutex> lock(journal.mu);
+  journal.texts.emplace_back(text);
+  if (journal.texts.size() > 256) journal.texts.pop_front();
+}
+
+}  // namespace
+
+void JournalStatements(bool on) { TheJournal().on.store(on); }
+
+std::vector<std::string> JournaledStatements() {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mu);
+  return {journal.texts.begin(), journal.texts.end()};
+}
+
+void ClearJournal() {
+  Journal& journal = TheJournal();
+  std::lock_guard<std::mutex> lock(journal.mu);
+  journal.texts.clear();
+}
 
 void DbSession::ReportFailure(Binary4& handle_comando) {
   status_ = sysqler_(handle_comando, ambiente_odbc_, conexao_odbc_);
@@ -52,6 +91,7 @@ void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacit
                           "-character area; not run");
     db_.status() = SQL_ERROR;
   } else {
+    Journalize(text);
     Check(odbc::ExecDirect(handle_, text), true);
   }
   // Step 5.

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "frame/dialect.h"
@@ -124,6 +125,13 @@ class StatementCycle {
   std::vector<SQLLEN> indicators_;
   bool open_ = false;
 };
+
+// The statement journal: while on, every text the cycle executes is kept
+// (the last 256), so a test can read exactly what a module sent. Off by
+// default, at no cost.
+void JournalStatements(bool on);
+std::vector<std::string> JournaledStatements();
+void ClearJournal();
 
 // Replaces every NUL of a row area by a space (the list loaders do this after
 // each fetch).

@@ -1,0 +1,263 @@
+// The frame's pieces that need no database: field kinds, number conversion
+// and moves, date rearrangement, statement texts and quoting, the dialect
+// switch, module paths and connection-string redaction.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "frame/dates.h"
+#include "frame/dialect.h"
+#include "frame/fields.h"
+#include "frame/host_api.h"
+#include "frame/module.h"
+#include "frame/numbers.h"
+#include "frame/sql_text.h"
+#include "tests/modules/tststor.h"
+
+namespace fab {
+namespace {
+
+TEST(FieldsTest, FreshFieldsHoldSpacesWhateverTheirKind) {
+  Text<5> text;
+  Digits<4, 2> digits;
+  Binary4 binary;
+  SignedDigits<18, 8> number;
+  EXPECT_EQ(text.View(), "     ");
+  EXPECT_EQ(digits.View(), "    ");
+  EXPECT_EQ(binary.Get(), 0x20202020);
+  EXPECT_EQ(number.View(), std::string(19, ' '));
+}
+
+TEST(FieldsTest, KindsHaveExactWidthsAndAlignmentOne) {
+  static_assert(sizeof(Text<16>) == 16 && alignof(Text<16>) == 1);
+  static_assert(sizeof(Digits<11, 3>) == 11 && alignof(Digits<11, 3>) == 1);
+  static_assert(sizeof(NumberValue) == 19 && alignof(NumberValue) == 1);
+  static_assert(sizeof(Binary4) == 4 && alignof(Binary4) == 1);
+  static_assert(sizeof(ReturnCode) == 2 && alignof(ReturnCode) == 1);
+  SUCCEED();
+}
+
+TEST(FieldsTest, TextPadsCutsAndComparesOnItsWidth) {
+  Text<8> unit("SP01");
+  EXPECT_EQ(unit.View(), "SP01    ");
+  EXPECT_EQ(unit.Trimmed(), "SP01");
+  EXPECT_TRUE(unit.Equals("SP01"));
+  EXPECT_TRUE(unit.Equals("SP01    "));
+  EXPECT_FALSE(unit.Equals("SP0"));
+  unit.Set("ABCDEFGHIJ");
+  EXPECT_EQ(unit.View(), "ABCDEFGH");
+}
+
+TEST(FieldsTest, DigitsAreZeroPaddedAndDropHighOrderDigits) {
+  Digits<9> count;
+  count.SetScaled(22);
+  EXPECT_EQ(count.View(), "000000022");
+  Digits<4> small;
+  small.SetScaled(123456);
+  EXPECT_EQ(small.View(), "3456");
+  EXPECT_EQ(small.Scaled(), 3456u);
+  Digits<4> blank;
+  EXPECT_EQ(blank.Scaled(), 0u) << "spaces read as zero";
+}
+
+TEST(FieldsTest, SignedDigitsCarryALeadingSign) {
+  NumberValue value;
+  value.SetScaled(-1250000000);
+  EXPECT_EQ(value.View(), "-000000001250000000");
+  EXPECT_EQ(value.Scaled(), -1250000000);
+}
+
+TEST(FieldsTest, RecordLayoutsAreCheckedAtCompileTime) {
+  struct Record {
+    Text<2> empresa;
+    Text<8> unidade;
+    Digits<5> mensagem;
+    Binary4 handle;
+  };
+  static_assert(sizeof(Record) == 19);
+  static_assert(offsetof(Record, unidade) == 2);
+  static_assert(offsetof(Record, mensagem) == 10);
+  static_assert(offsetof(Record, handle) == 15);
+  SUCCEED();
+}
+
+struct NumberCase {
+  std::string text;
+  bool ok;
+  std::int64_t scaled;  // value times 10^8
+};
+
+class ParseNumberTextTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ParseNumberTextTest, GivesTheValueWithEightDecimals) {
+  const NumberCase& c = GetParam();
+  Text<18> text(c.text);
+  std::int64_t scaled = -1;
+  EXPECT_EQ(ParseNumberText(text.View(), &scaled), c.ok) << c.text;
+  EXPECT_EQ(scaled, c.scaled) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ParseNumberTextTest,
+    ::testing::Values(NumberCase{"12.5", true, 1250000000},           // SQLite
+                      NumberCase{"12.500", true, 1250000000},         // PostgreSQL
+                      NumberCase{"5", true, 500000000},
+                      NumberCase{"-3.25", true, -325000000},
+                      NumberCase{"+7", true, 700000000},
+                      NumberCase{".5", true, 50000000},
+                      NumberCase{"0.123456789", true, 12345678},      // ninth decimal dropped
+                      NumberCase{"1e-05", true, 1000},                // SQLite's small reals
+                      NumberCase{"2.5E+3", true, 250000000000},
+                      NumberCase{std::string("42\0zz", 5), true, 4200000000},
+                      NumberCase{"12345678901.5", true, 234567890150000000},  // 11th digit dropped
+                      NumberCase{"", false, 0},
+                      NumberCase{"abc", false, 0},
+                      NumberCase{"1.2.3", false, 0},
+                      NumberCase{"12 5", false, 0},
+                      NumberCase{"-", false, 0},
+                      NumberCase{"1e", false, 0}));
+
+TEST(MoveNumberTest, DropsExtraDecimalsAndHighOrderDigits) {
+  Digits<11, 3> quantity;
+  MoveNumber(1234567891234, quantity);  // 12345.67891234
+  EXPECT_EQ(quantity.View(), "00012345678");
+  Digits<4> whole;
+  MoveNumber(1234599999999, whole);  // 12345.99999999: whole part, four digits
+  EXPECT_EQ(whole.View(), "2345");
+  Digits<4, 2> percent;
+  MoveNumber(-1050000000, percent);  // -10.5 into an unsigned field
+  EXPECT_EQ(percent.View(), "1050");
+}
+
+TEST(DecimalTextTest, PrintsTheImpliedPoint) {
+  EXPECT_EQ(DecimalText("00012500", 3), "12.500");
+  EXPECT_EQ(DecimalText("00000", 2), "0.00");
+  EXPECT_EQ(DecimalText("0042", 0), "42");
+}
+
+TEST(DatesTest, RearrangesBothWays) {
+  Digits<8> ymd;
+  ymd.SetScaled(20261130);
+  Digits<8> dmy;
+  YmdToDmy(ymd, dmy);
+  EXPECT_EQ(dmy.View(), "30112026");
+  Text<8> back;
+  DmyToYmd(dmy, back);
+  EXPECT_EQ(back.View(), "20261130");
+}
+
+TEST(SqlTextTest, StatementIsFollowedByOneNulAndTheRestIsSpaces) {
+  SqlText<64> area;
+  area.Begin() << "SELECT A FROM B WHERE C = " << Quoted(Text<4>("XY"));
+  const std::string expected = "SELECT A FROM B WHERE C = 'XY  '";
+  EXPECT_EQ(area.View(), expected);
+  EXPECT_EQ(area.area()[expected.size()], '\0');
+  EXPECT_EQ(std::string(area.area() + expected.size() + 1, 64 - expected.size() - 1),
+            std::string(64 - expected.size() - 1, ' '));
+
+  // A shorter statement later clears what the longer one left.
+  area.Begin() << "SELECT 1";
+  EXPECT_EQ(area.area()[8], '\0');
+  EXPECT_EQ(std::string(area.area() + 9, 55), std::string(55, ' '));
+}
+
+TEST(SqlTextTest, QuotesInsideAValueAreDoubledAndTheValueKeepsItsWidth) {
+  SqlText<128> area;
+  area.Begin() << "X = " << Quoted(Text<16>("O'RING-50")) << " AND Y = " << Quoted(Text<3>("'''"));
+  EXPECT_EQ(area.View(), "X = 'O''RING-50       ' AND Y = ''''''''");
+  EXPECT_FALSE(area.overflowed());
+}
+
+TEST(SqlTextTest, ATextThatDoesNotFitIsMarkedAndNeverOverrunsTheArea) {
+  SqlText<16> area;
+  area.Begin() << "SELECT " << Quoted(Text<20>("''''''''''''''''''''"));
+  EXPECT_TRUE(area.overflowed());
+  EXPECT_LT(area.size(), 16u);
+  EXPECT_EQ(area.area()[area.size()], '\0');
+}
+
+struct DialectCase {
+  std::string kind;
+  bool static_cursor;
+  bool left_outer_join;
+};
+
+class DialectTest : public ::testing::TestWithParam<DialectCase> {};
+
+TEST_P(DialectTest, ChoosesCursorAndJoinFormOnAllFifteenCharacters) {
+  const DialectCase& c = GetParam();
+  TipoSgbd kind(c.kind);
+  EXPECT_EQ(UsesStaticCursor(kind), c.static_cursor) << c.kind;
+  EXPECT_EQ(UsesLeftOuterJoin(kind), c.left_outer_join) << c.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DialectTest,
+                         ::testing::Values(DialectCase{"SQLSERVER", true, true},
+                                           DialectCase{"SQLSERVER      ", true, true},
+                                           DialectCase{"sqlserver", false, false},
+                                           DialectCase{"SQLSERVERX", false, false},
+                                           DialectCase{"SQLSERVER     X", false, false},
+                                           DialectCase{"SYBASESRV", false, true},
+                                           DialectCase{"SYBASEANY", false, true},
+                                           DialectCase{"SQLITE", false, true},
+                                           DialectCase{"POSTGRESQL", false, true},
+                                           DialectCase{"ORACLE", false, false},
+                                           DialectCase{"", false, false}));
+
+struct PathCase {
+  std::string path;
+  std::string key;  // empty: refused
+};
+
+class ModulePathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ModulePathTest, NormalisesOrRefuses) {
+  const PathCase& c = GetParam();
+  std::string key = "unchanged";
+  const bool ok = NormalizeModulePath(c.path, &key);
+  EXPECT_EQ(ok, !c.key.empty()) << c.path;
+  if (ok) {
+    EXPECT_EQ(key, c.key) << c.path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ModulePathTest,
+    ::testing::Values(PathCase{"PGMS\\RTN\\RTN50150.DLL", "PGMS/RTN/RTN50150"},
+                      PathCase{"PGMS\\RTN\\RTN50150", "PGMS/RTN/RTN50150"},
+                      PathCase{"PGMS\\SYSQLER.DLL", "PGMS/SYSQLER"},
+                      PathCase{"PGMS/SYSQLER", "PGMS/SYSQLER"},
+                      PathCase{"PGMS\\INQ\\INQV7280                    ", "PGMS/INQ/INQV7280"},
+                      PathCase{std::string("PGMS\\SYNOTE\0garbage", 19), "PGMS/SYNOTE"},
+                      PathCase{"PGMS\\..\\..\\etc\\passwd", ""},
+                      PathCase{"PGMS\\RTN\\..\\RTN50150", ""},
+                      PathCase{"PGMS\\.\\SYSQLER", ""},
+                      PathCase{"/usr/lib/libc", ""},
+                      PathCase{"\\PGMS\\SYSQLER", ""},
+                      PathCase{"C:\\PGMS\\SYSQLER", ""},
+                      PathCase{"PGMS\\\\SYSQLER", ""},
+                      PathCase{"PGMS\\RTN\\", ""},
+                      PathCase{"PGMS", ""},
+                      PathCase{"OTHER\\SYSQLER", ""},
+                      PathCase{"PGMS\\A\\B\\C", ""},
+                      PathCase{"PGMS\\RTN\\RTN 50150", ""},
+                      PathCase{"", ""}));
+
+TEST(RedactTest, HidesEveryPasswordValue) {
+  EXPECT_EQ(RedactConnectionString("DRIVER={PostgreSQL ANSI};Server=h;Uid=u;Pwd=s3cret;Port=5"),
+            "DRIVER={PostgreSQL ANSI};Server=h;Uid=u;Pwd=***;Port=5");
+  EXPECT_EQ(RedactConnectionString("Driver=X;password={a;b};PWD=c"),
+            "Driver=X;password=***;PWD=***");
+  EXPECT_EQ(RedactConnectionString("DRIVER=SQLite3;Database=f.db"), "DRIVER=SQLite3;Database=f.db");
+}
+
+TEST(ParamsTest, DescribesEveryParameterInOrder) {
+  static_assert(TststorParams::kCount == 3);
+  EXPECT_STREQ(TststorParams::kSpecs[1].name, "IMAGEM");
+  EXPECT_EQ(TststorParams::kSpecs[1].width, 40u);
+  EXPECT_EQ(TststorParams::kSpecs[2].kind, FieldKind::kDigits);
+}
+
+}  // namespace
+}  // namespace fab

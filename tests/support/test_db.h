@@ -1,0 +1,68 @@
+// The databases the tests run on: every test that touches the database runs
+// its body once on SQLite and once on PostgreSQL.
+//
+// SQLite: a fresh database file per test process. PostgreSQL: a fresh
+// database per test process on the server that $FABRICA_TEST_PG names (an
+// ODBC connection string without Database=), dropped when the process ends.
+// Without $FABRICA_TEST_PG the PostgreSQL cases are skipped, or fail when
+// $FABRICA_REQUIRE_PG is set (as the test command sets it).
+#ifndef FABRICA_TESTS_SUPPORT_TEST_DB_H_
+#define FABRICA_TESTS_SUPPORT_TEST_DB_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "frame/fields.h"
+#include "frame/module.h"
+#include "frame/statement_cycle.h"
+
+namespace fab::test {
+
+enum class DbKind { kSqlite, kPostgres };
+
+std::string DbName(DbKind kind);
+
+struct TestDatabase {
+  Binary4 environment{0};
+  Binary4 connection{0};
+  Text<15> kind;                  // TIPO-SGBD of the connection
+  std::string connection_string;  // to open more connections (secret: do not print)
+};
+
+// The database of that kind with the schema created (once per process); null
+// with the reason when it cannot be had.
+TestDatabase* OpenTestDatabase(DbKind kind, std::string* why);
+
+class DbTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override;
+
+  const Binary4& env() const { return db_->environment; }
+  const Binary4& conn() const { return db_->connection; }
+  const Text<15>& kind() const { return db_->kind; }
+  const TestDatabase& database() const { return *db_; }
+
+  // Runs a statement that must succeed.
+  void Exec(std::string_view sql);
+  // The first column of the first row of a query, or "<no row>".
+  std::string QueryOne(std::string_view sql);
+
+ private:
+  TestDatabase* db_ = nullptr;
+};
+
+// A value written at its full width between quotes, as the modules send it.
+std::string Lit(std::string_view value, std::size_t width);
+
+}  // namespace fab::test
+
+#define FAB_INSTANTIATE_DB_TEST(Suite)                                                  \
+  INSTANTIATE_TEST_SUITE_P(                                                             \
+      Db, Suite, ::testing::Values(::fab::test::DbKind::kSqlite, ::fab::test::DbKind::kPostgres), \
+      [](const ::testing::TestParamInfo<::fab::test::DbKind>& info) {                   \
+        return ::fab::test::DbName(info.param);                                         \
+      })
+
+#endif  // FABRICA_TESTS_SUPPORT_TEST_DB_H_
