@@ -19,10 +19,12 @@ constexpr std::array kModules = {
 
 bool SameId(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
+  for (std::size_t i = 0; i < a.size(); ++i) {
     if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
+        std::toupper(static_cast<unsigned char>(b[i]))) {
       return false;
+    }
+  }
   return true;
 }
 
