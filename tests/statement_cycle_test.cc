@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include "frame/handles.h"
 #include "frame/host_api.h"
+#include "frame/odbc.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
@@ -31,8 +36,10 @@ class StatementCycleTest : public DbTest {
   DbSession Session() { return DbSession(tipo_sgbd_, ambiente_, conexao_, sysqler_, status_); }
 
   void InsertItem(const std::string& item, const std::string& localizacao) {
-    Exec("INSERT INTO ADMAPEST (APEST_EMPRESA, APEST_UNIDADE, APEST_COD_ITEM, APEST_LOCALIZACAO) "
-         "VALUES ('01', 'SP01    ', " + Lit(item, 16) + ", " + Lit(localizacao, 10) + ")");
+    Exec(
+        "INSERT INTO ADMAPEST (APEST_EMPRESA, APEST_UNIDADE, APEST_COD_ITEM, APEST_LOCALIZACAO) "
+        "VALUES ('01', 'SP01    ', " +
+        Lit(item, 16) + ", " + Lit(localizacao, 10) + ")");
   }
 
   TipoSgbd tipo_sgbd_;
@@ -221,6 +228,41 @@ TEST_P(StatementCycleTest, TheTransactionBracketCommitsAndTurnsAutocommitBackOn)
   }
   EXPECT_EQ(count.Trimmed().substr(0, 1), "2");
   fab_disconnect(other_env, other_conn);
+}
+
+TEST_P(StatementCycleTest, OnlySqlServerOnItsFifteenCharactersGetsTheStaticCursor) {
+  InsertItem("PA-1000", "A-01-01");
+  // What the driver gives a statement by itself (SQLite's is static already).
+  Binary4 plain;
+  ASSERT_EQ(odbc::AllocStmt(conexao_, plain), SQL_SUCCESS);
+  SQLULEN driver_default = 0;
+  SQLGetStmtAttr(LookupHandle(HandleKind::kStatement, plain.Get()), SQL_ATTR_CURSOR_TYPE,
+                 &driver_default, 0, nullptr);
+  odbc::FreeStmt(plain, SQL_DROP);
+
+  struct KindCase {
+    const char* kind;
+    SQLULEN cursor;
+  };
+  for (const KindCase& c :
+       {KindCase{"SQLSERVER      ", SQL_CURSOR_STATIC}, KindCase{"sqlserver", driver_default},
+        KindCase{"SQLSERVER2", driver_default}, KindCase{"SYBASESRV", driver_default},
+        KindCase{"POSTGRESQL", driver_default}}) {
+    SCOPED_TRACE(c.kind);
+    tipo_sgbd_.Set(c.kind);
+    Text<16> item;
+    texto_sql_.Begin() << "SELECT APEST_COD_ITEM FROM ADMAPEST";
+    DbSession db = Session();
+    StatementCycle cycle(db, handle_comando_);
+    cycle.Open(texto_sql_, {Col(item)});
+    SQLULEN cursor = 0;
+    ASSERT_EQ(SQLGetStmtAttr(LookupHandle(HandleKind::kStatement, handle_comando_.Get()),
+                             SQL_ATTR_CURSOR_TYPE, &cursor, 0, nullptr),
+              SQL_SUCCESS);
+    EXPECT_EQ(cursor, c.cursor);
+    ASSERT_TRUE(cycle.Fetch());
+    EXPECT_EQ(item.Trimmed(), "PA-1000");
+  }
 }
 
 FAB_INSTANTIATE_DB_TEST(StatementCycleTest);
