@@ -7,7 +7,7 @@
 #include "frame/fields.h"
 #include "frame/params.h"
 
-#define NUMBER_CONVERTER_PARAMETERS(X)    \
+#define NUMBER_CONVERTER_PARAMETERS(X)             \
   X(texto_numero, "TEXTO-NUMERO", fab::NumberText) \
   X(valor_numero, "VALOR-NUMERO", fab::NumberValue)
 FAB_DECLARE_PARAMETERS(NumberConverterParams, NUMBER_CONVERTER_PARAMETERS);

@@ -5,7 +5,7 @@
 #include "frame/fields.h"
 #include "frame/params.h"
 
-#define SYSQLER_PARAMETERS(X)                     \
+#define SYSQLER_PARAMETERS(X)                       \
   X(handle_comando, "HANDLE-COMANDO", fab::Binary4) \
   X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)   \
   X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)

@@ -15,7 +15,9 @@ namespace fab {
 
 using TipoSgbd = Text<15>;
 
-inline bool UsesStaticCursor(const TipoSgbd& kind) { return kind.Equals("SQLSERVER"); }
+inline bool UsesStaticCursor(const TipoSgbd& kind) {
+  return kind.Equals("SQLSERVER");
+}
 
 inline bool UsesLeftOuterJoin(const TipoSgbd& kind) {
   return kind.Equals("SQLSERVER") || kind.Equals("SYBASESRV") || kind.Equals("SYBASEANY") ||

@@ -192,7 +192,9 @@ using CodMensagem = Digits<5>;
 inline void SetMessage(CodMensagem& field, std::string_view code) {
   std::memcpy(field.bytes, code.data(), code.size() < 5 ? code.size() : 5);
 }
-inline bool HasMessage(const CodMensagem& field) { return field.View() != "00000"; }
+inline bool HasMessage(const CodMensagem& field) {
+  return field.View() != "00000";
+}
 
 }  // namespace fab
 

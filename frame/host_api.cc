@@ -79,18 +79,19 @@ extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int3
   SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLHDBC hdbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, henv, &hdbc))) {
-    fab::Report("fabrica", "cannot allocate an ODBC connection: " +
-                               fab::Diagnostics(SQL_HANDLE_ENV, henv));
+    fab::Report("fabrica",
+                "cannot allocate an ODBC connection: " + fab::Diagnostics(SQL_HANDLE_ENV, henv));
     SQLFreeHandle(SQL_HANDLE_ENV, henv);
     return -1;
   }
   SQLCHAR out[1024];
   SQLSMALLINT out_length = 0;
   const SQLRETURN rc = SQLDriverConnect(
-      hdbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection_string)), SQL_NTS,
-      out, sizeof(out), &out_length, SQL_DRIVER_NOPROMPT);
+      hdbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection_string)), SQL_NTS, out,
+      sizeof(out), &out_length, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
-    fab::Report("fabrica", "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));
+    fab::Report("fabrica",
+                "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));
     SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
     SQLFreeHandle(SQL_HANDLE_ENV, henv);
     return -1;

@@ -77,8 +77,8 @@ std::string ModuleHome() {
 ModuleSlot* ResolveModule(std::string_view path) {
   std::string key;
   if (!NormalizeModulePath(path, &key)) {
-    Report("fabrica", "module path refused (outside the PGMS tree or malformed): \"" +
-                          Printable(path) + "\"");
+    Report("fabrica",
+           "module path refused (outside the PGMS tree or malformed): \"" + Printable(path) + "\"");
     return nullptr;
   }
   Registry& registry = TheRegistry();
@@ -94,7 +94,8 @@ ModuleSlot* ResolveModule(std::string_view path) {
   void* library = dlopen(slot->file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char* why = dlerror();
-    Report("fabrica", "cannot load module " + key + ": " + (why != nullptr ? why : "unknown error"));
+    Report("fabrica",
+           "cannot load module " + key + ": " + (why != nullptr ? why : "unknown error"));
     return nullptr;
   }
   const std::string id = key.substr(key.rfind('/') + 1);

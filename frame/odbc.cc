@@ -7,9 +7,15 @@
 namespace fab::odbc {
 namespace {
 
-SQLHANDLE Env(const Binary4& field) { return LookupHandle(HandleKind::kEnvironment, field.Get()); }
-SQLHANDLE Dbc(const Binary4& field) { return LookupHandle(HandleKind::kConnection, field.Get()); }
-SQLHANDLE Stmt(const Binary4& field) { return LookupHandle(HandleKind::kStatement, field.Get()); }
+SQLHANDLE Env(const Binary4& field) {
+  return LookupHandle(HandleKind::kEnvironment, field.Get());
+}
+SQLHANDLE Dbc(const Binary4& field) {
+  return LookupHandle(HandleKind::kConnection, field.Get());
+}
+SQLHANDLE Stmt(const Binary4& field) {
+  return LookupHandle(HandleKind::kStatement, field.Get());
+}
 
 }  // namespace
 

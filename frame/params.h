@@ -62,40 +62,39 @@ std::int16_t EnterModule(const char* id, std::int32_t argc, void** argv, Body bo
 #define FAB_PARAM_VALUE_(name, label, ...) __VA_ARGS__ name;
 #define FAB_PARAM_ADDRESS_(name, label, ...) static_cast<void*>(&name),
 #define FAB_PARAM_COUNT_(name, label, ...) +1
-#define FAB_PARAM_SPEC_(name, label, ...) \
+#define FAB_PARAM_SPEC_(name, label, ...)                                              \
   ::fab::ParamSpec{label, ::fab::FieldTraits<__VA_ARGS__>::kKind, sizeof(__VA_ARGS__), \
                    ::fab::FieldTraits<__VA_ARGS__>::kDecimals},
 #define FAB_PARAM_FROM_ARGV_(name, label, ...) *static_cast<__VA_ARGS__*>(argv[index++]),
 #define FAB_PARAM_FROM_VALUES_(name, label, ...) values.name,
 
-#define FAB_DECLARE_PARAMETERS(Struct, LIST)                                      \
-  struct Struct {                                                                 \
-    LIST(FAB_PARAM_REFERENCE_)                                                    \
-    static constexpr std::size_t kCount = 0 LIST(FAB_PARAM_COUNT_);               \
-    static constexpr std::array<::fab::ParamSpec, kCount> kSpecs{                 \
-        {LIST(FAB_PARAM_SPEC_)}};                                                 \
-    static Struct FromArgv(void** argv) {                                         \
-      std::size_t index = 0;                                                      \
-      return Struct{LIST(FAB_PARAM_FROM_ARGV_)};                                  \
-    }                                                                             \
-    struct Values {                                                               \
-      LIST(FAB_PARAM_VALUE_)                                                      \
-      std::array<void*, kCount> Argv() { return {LIST(FAB_PARAM_ADDRESS_)}; }     \
-      Struct Refs() {                                                             \
-        Values& values = *this;                                                   \
-        return Struct{LIST(FAB_PARAM_FROM_VALUES_)};                              \
-      }              \
-    };                                                                            \
+#define FAB_DECLARE_PARAMETERS(Struct, LIST)                                               \
+  struct Struct {                                                                          \
+    LIST(FAB_PARAM_REFERENCE_)                                                             \
+    static constexpr std::size_t kCount = 0 LIST(FAB_PARAM_COUNT_);                        \
+    static constexpr std::array<::fab::ParamSpec, kCount> kSpecs{{LIST(FAB_PARAM_SPEC_)}}; \
+    static Struct FromArgv(void** argv) {                                                  \
+      std::size_t index = 0;                                                               \
+      return Struct{LIST(FAB_PARAM_FROM_ARGV_)};                                           \
+    }                                                                                      \
+    struct Values {                                                                        \
+      LIST(FAB_PARAM_VALUE_)                                                               \
+      std::array<void*, kCount> Argv() { return {LIST(FAB_PARAM_ADDRESS_)}; }              \
+      Struct Refs() {                                                                      \
+        Values& values = *this;                                                            \
+        return Struct{LIST(FAB_PARAM_FROM_VALUES_)};                                       \
+      }                                                                                    \
+    };                                                                                     \
   }
 
 // Defines the exported entry of a module. `Params` is its parameter list and
 // `body` a function `std::int16_t(Params&)` returning the current return code.
 // ID may itself be a macro naming the entry.
 #define FAB_MODULE_ENTRY(ID, Params, body) FAB_MODULE_ENTRY_(ID, Params, body)
-#define FAB_MODULE_ENTRY_(ID, Params, body)                                              \
-  extern "C" __attribute__((visibility("default"))) std::int16_t ID(std::int32_t argc,  \
-                                                                    void** argv) {      \
-    return ::fab::EnterModule<Params>(#ID, argc, argv, body);                           \
+#define FAB_MODULE_ENTRY_(ID, Params, body)                                            \
+  extern "C" __attribute__((visibility("default"))) std::int16_t ID(std::int32_t argc, \
+                                                                    void** argv) {     \
+    return ::fab::EnterModule<Params>(#ID, argc, argv, body);                          \
   }
 
 #endif  // FABRICA_FRAME_PARAMS_H_

@@ -35,7 +35,9 @@ void Journalize(const char* text) {
 
 }  // namespace
 
-void JournalStatements(bool on) { TheJournal().on.store(on); }
+void JournalStatements(bool on) {
+  TheJournal().on.store(on);
+}
 
 std::vector<std::string> JournaledStatements() {
   Journal& journal = TheJournal();
@@ -61,7 +63,9 @@ void DbSession::SetAutocommit(SQLULEN value) {
   }
 }
 
-void DbSession::AutocommitOff() { SetAutocommit(SQL_AUTOCOMMIT_OFF); }
+void DbSession::AutocommitOff() {
+  SetAutocommit(SQL_AUTOCOMMIT_OFF);
+}
 
 void DbSession::CommitAndAutocommitOn() {
   status_ = odbc::Transact(ambiente_odbc_, conexao_odbc_, SQL_COMMIT);
@@ -143,8 +147,10 @@ void StatementCycle::Drop() {
   open_ = false;
   const std::int16_t rc = odbc::FreeStmt(handle_, SQL_DROP);
   const bool failed = rc != SQL_SUCCESS;
-  if (failed) db_.ReportFailure(handle_);
-  else db_.status() = rc;
+  if (failed)
+    db_.ReportFailure(handle_);
+  else
+    db_.status() = rc;
   handle_.Set(0);
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 // Parses "123", "12.5", "-3.25" into digits and decimals for a field of
 // `width` digits with `decimals` decimals; false with a reason otherwise.
-bool ParseDecimal(const std::string& text, std::size_t width, std::size_t decimals,
-                  bool allow_sign, bool* negative, std::string* digits, std::string* why) {
+bool ParseDecimal(const std::string& text, std::size_t width, std::size_t decimals, bool allow_sign,
+                  bool* negative, std::string* digits, std::string* why) {
   std::size_t i = 0;
   *negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
@@ -68,7 +68,8 @@ std::string Printable(const char* bytes, std::size_t size) {
   std::string out;
   for (std::size_t i = 0; i < size; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == 0) out += "\\0";
+    if (c == 0)
+      out += "\\0";
     else if (c < 0x20 || c >= 0x7f) {
       char hex[5];
       std::snprintf(hex, sizeof(hex), "\\x%02x", c);
@@ -199,11 +200,11 @@ std::string CallRecord::Value(const std::string& name) const {
     case FieldKind::kSignedDigits:
       if ((field[0] != '+' && field[0] != '-') || !AllDigits(field.data() + 1, field.size() - 1))
         return Printable(field.data(), field.size());
-    {
-      std::string text = field[0] == '-' ? "-" : "";
-      text += DecimalText(std::string_view(field.data() + 1, field.size() - 1), spec->decimals);
-      return text;
-    }
+      {
+        std::string text = field[0] == '-' ? "-" : "";
+        text += DecimalText(std::string_view(field.data() + 1, field.size() - 1), spec->decimals);
+        return text;
+      }
     case FieldKind::kBinary4: {
       std::int32_t v = 0;
       std::memcpy(&v, field.data(), 4);
@@ -253,8 +254,10 @@ int RunCallCommand(const Connection& connection, const std::vector<std::string>&
     }
   }
   if (record.Call() == FAB_NOT_RESOLVED) {
-    std::fprintf(stderr, "fabrica call: module %s could not be loaded (reason above); is "
-                         "FABRICA_HOME the folder that holds PGMS?\n", module->id);
+    std::fprintf(stderr,
+                 "fabrica call: module %s could not be loaded (reason above); is "
+                 "FABRICA_HOME the folder that holds PGMS?\n",
+                 module->id);
     return 1;
   }
   std::fputs(record.Format().c_str(), stdout);

@@ -30,7 +30,9 @@ bool SameId(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const ModuleSpec> Catalog() { return kModules; }
+std::span<const ModuleSpec> Catalog() {
+  return kModules;
+}
 
 const ModuleSpec* FindModule(std::string_view id) {
   for (const ModuleSpec& module : kModules)

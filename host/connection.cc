@@ -34,7 +34,9 @@ std::string InferKind(const std::string& connection_string) {
   return "";
 }
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+  Close();
+}
 
 Status Connection::Open(const ConnectionOptions& options) {
   Close();

@@ -58,10 +58,10 @@ struct Group {
 };
 
 constexpr std::array<Column, kColumnCount> kAllColumns = {
-    kClassAbc,   kFreqInv,    kPercDifInv,  kDataUltInv, kUsaLocal,   kLocalizacao,
-    kMaxLocal,   kPallet,     kPerPedidos,  kPrzEntrega, kCicloFab,   kAntecipacao,
-    kTempoLtEco, kLtEconomico, kLoteMaximo, kEstqMinimo, kEstqMaximo, kPontoRessup,
-    kPedMultiplo, kIndResEstq, kPercActRec, kPlanejador, kTipoAplc};
+    kClassAbc,    kFreqInv,     kPercDifInv, kDataUltInv, kUsaLocal,   kLocalizacao,
+    kMaxLocal,    kPallet,      kPerPedidos, kPrzEntrega, kCicloFab,   kAntecipacao,
+    kTempoLtEco,  kLtEconomico, kLoteMaximo, kEstqMinimo, kEstqMaximo, kPontoRessup,
+    kPedMultiplo, kIndResEstq,  kPercActRec, kPlanejador, kTipoAplc};
 
 constexpr std::array<Group, 7> kGroups = {{
     {'1', kAllColumns, kColumnCount},
@@ -118,30 +118,54 @@ ProgramStorage ws;
 fab::Column Bound(Column column) {
   RowArea& r = ws.row;
   switch (column) {
-    case kClassAbc: return fab::Col(r.apest_class_abc);
-    case kFreqInv: return fab::Col(r.apest_freq_inv);
-    case kPercDifInv: return fab::Col(r.apest_perc_dif_inv);
-    case kDataUltInv: return fab::Col(r.apest_data_ult_inv);
-    case kUsaLocal: return fab::Col(r.apest_usa_local);
-    case kLocalizacao: return fab::Col(r.apest_localizacao);
-    case kMaxLocal: return fab::Col(r.apest_max_local);
-    case kPallet: return fab::Col(r.apest_pallet);
-    case kPerPedidos: return fab::Col(r.apest_per_pedidos);
-    case kPrzEntrega: return fab::Col(r.apest_prz_entrega);
-    case kCicloFab: return fab::Col(r.apest_ciclo_fab);
-    case kAntecipacao: return fab::Col(r.apest_antecipacao);
-    case kTempoLtEco: return fab::Col(r.apest_tempo_lt_eco);
-    case kLtEconomico: return fab::Col(r.apest_lt_economico);
-    case kLoteMaximo: return fab::Col(r.apest_lote_maximo);
-    case kEstqMinimo: return fab::Col(r.apest_estq_minimo);
-    case kEstqMaximo: return fab::Col(r.apest_estq_maximo);
-    case kPontoRessup: return fab::Col(r.apest_ponto_ressup);
-    case kPedMultiplo: return fab::Col(r.apest_ped_multiplo);
-    case kIndResEstq: return fab::Col(r.apest_ind_res_estq);
-    case kPercActRec: return fab::Col(r.apest_perc_act_rec);
-    case kPlanejador: return fab::Col(r.apest_planejador);
-    case kTipoAplc: return fab::Col(r.apest_tipo_aplc);
-    case kColumnCount: break;
+    case kClassAbc:
+      return fab::Col(r.apest_class_abc);
+    case kFreqInv:
+      return fab::Col(r.apest_freq_inv);
+    case kPercDifInv:
+      return fab::Col(r.apest_perc_dif_inv);
+    case kDataUltInv:
+      return fab::Col(r.apest_data_ult_inv);
+    case kUsaLocal:
+      return fab::Col(r.apest_usa_local);
+    case kLocalizacao:
+      return fab::Col(r.apest_localizacao);
+    case kMaxLocal:
+      return fab::Col(r.apest_max_local);
+    case kPallet:
+      return fab::Col(r.apest_pallet);
+    case kPerPedidos:
+      return fab::Col(r.apest_per_pedidos);
+    case kPrzEntrega:
+      return fab::Col(r.apest_prz_entrega);
+    case kCicloFab:
+      return fab::Col(r.apest_ciclo_fab);
+    case kAntecipacao:
+      return fab::Col(r.apest_antecipacao);
+    case kTempoLtEco:
+      return fab::Col(r.apest_tempo_lt_eco);
+    case kLtEconomico:
+      return fab::Col(r.apest_lt_economico);
+    case kLoteMaximo:
+      return fab::Col(r.apest_lote_maximo);
+    case kEstqMinimo:
+      return fab::Col(r.apest_estq_minimo);
+    case kEstqMaximo:
+      return fab::Col(r.apest_estq_maximo);
+    case kPontoRessup:
+      return fab::Col(r.apest_ponto_ressup);
+    case kPedMultiplo:
+      return fab::Col(r.apest_ped_multiplo);
+    case kIndResEstq:
+      return fab::Col(r.apest_ind_res_estq);
+    case kPercActRec:
+      return fab::Col(r.apest_perc_act_rec);
+    case kPlanejador:
+      return fab::Col(r.apest_planejador);
+    case kTipoAplc:
+      return fab::Col(r.apest_tipo_aplc);
+    case kColumnCount:
+      break;
   }
   return fab::Column{nullptr, 0, ' '};
 }
@@ -151,60 +175,154 @@ void MoveColumn(Column column, Rtn50150Params& p) {
   const RowArea& r = ws.row;
   fab::CallSite& syauxd01 = ws.syauxd01;
   switch (column) {
-    case kClassAbc: p.classe_abc = r.apest_class_abc; break;
-    case kFreqInv: p.freq_inv = r.apest_freq_inv; break;
-    case kPercDifInv: fab::ConvertNumberColumn(syauxd01, r.apest_perc_dif_inv, p.perc_dif_inv); break;
-    case kDataUltInv: fab::YmdToDmy(r.apest_data_ult_inv, p.data_ult_inv); break;
-    case kUsaLocal: p.usa_local = r.apest_usa_local; break;
-    case kLocalizacao: p.localizacao = r.apest_localizacao; break;
-    case kMaxLocal: fab::ConvertNumberColumn(syauxd01, r.apest_max_local, p.max_local); break;
-    case kPallet: p.pallet.Set(r.apest_pallet.View()); break;
-    case kPerPedidos: p.per_pedidos = r.apest_per_pedidos; break;
-    case kPrzEntrega: fab::ConvertNumberColumn(syauxd01, r.apest_prz_entrega, p.prz_entrega); break;
-    case kCicloFab: fab::ConvertNumberColumn(syauxd01, r.apest_ciclo_fab, p.ciclo_fab); break;
-    case kAntecipacao: p.antecipacao.Set(r.apest_antecipacao.View()); break;
-    case kTempoLtEco: p.tempo_lt_eco = r.apest_tempo_lt_eco; break;
-    case kLtEconomico: fab::ConvertNumberColumn(syauxd01, r.apest_lt_economico, p.lt_economico); break;
-    case kLoteMaximo: fab::ConvertNumberColumn(syauxd01, r.apest_lote_maximo, p.lote_maximo); break;
-    case kEstqMinimo: fab::ConvertNumberColumn(syauxd01, r.apest_estq_minimo, p.estq_minimo); break;
-    case kEstqMaximo: fab::ConvertNumberColumn(syauxd01, r.apest_estq_maximo, p.estq_maximo); break;
-    case kPontoRessup: fab::ConvertNumberColumn(syauxd01, r.apest_ponto_ressup, p.ponto_ressup); break;
-    case kPedMultiplo: fab::ConvertNumberColumn(syauxd01, r.apest_ped_multiplo, p.ped_multiplo); break;
-    case kIndResEstq: fab::ConvertNumberColumn(syauxd01, r.apest_ind_res_estq, p.ind_res_estq); break;
-    case kPercActRec: fab::ConvertNumberColumn(syauxd01, r.apest_perc_act_rec, p.perc_act_rec); break;
-    case kPlanejador: p.planejador = r.apest_planejador; break;
-    case kTipoAplc: p.tipo_aplc = r.apest_tipo_aplc; break;
-    case kColumnCount: break;
+    case kClassAbc:
+      p.classe_abc = r.apest_class_abc;
+      break;
+    case kFreqInv:
+      p.freq_inv = r.apest_freq_inv;
+      break;
+    case kPercDifInv:
+      fab::ConvertNumberColumn(syauxd01, r.apest_perc_dif_inv, p.perc_dif_inv);
+      break;
+    case kDataUltInv:
+      fab::YmdToDmy(r.apest_data_ult_inv, p.data_ult_inv);
+      break;
+    case kUsaLocal:
+      p.usa_local = r.apest_usa_local;
+      break;
+    case kLocalizacao:
+      p.localizacao = r.apest_localizacao;
+      break;
+    case kMaxLocal:
+      fab::ConvertNumberColumn(syauxd01, r.apest_max_local, p.max_local);
+      break;
+    case kPallet:
+      p.pallet.Set(r.apest_pallet.View());
+      break;
+    case kPerPedidos:
+      p.per_pedidos = r.apest_per_pedidos;
+      break;
+    case kPrzEntrega:
+      fab::ConvertNumberColumn(syauxd01, r.apest_prz_entrega, p.prz_entrega);
+      break;
+    case kCicloFab:
+      fab::ConvertNumberColumn(syauxd01, r.apest_ciclo_fab, p.ciclo_fab);
+      break;
+    case kAntecipacao:
+      p.antecipacao.Set(r.apest_antecipacao.View());
+      break;
+    case kTempoLtEco:
+      p.tempo_lt_eco = r.apest_tempo_lt_eco;
+      break;
+    case kLtEconomico:
+      fab::ConvertNumberColumn(syauxd01, r.apest_lt_economico, p.lt_economico);
+      break;
+    case kLoteMaximo:
+      fab::ConvertNumberColumn(syauxd01, r.apest_lote_maximo, p.lote_maximo);
+      break;
+    case kEstqMinimo:
+      fab::ConvertNumberColumn(syauxd01, r.apest_estq_minimo, p.estq_minimo);
+      break;
+    case kEstqMaximo:
+      fab::ConvertNumberColumn(syauxd01, r.apest_estq_maximo, p.estq_maximo);
+      break;
+    case kPontoRessup:
+      fab::ConvertNumberColumn(syauxd01, r.apest_ponto_ressup, p.ponto_ressup);
+      break;
+    case kPedMultiplo:
+      fab::ConvertNumberColumn(syauxd01, r.apest_ped_multiplo, p.ped_multiplo);
+      break;
+    case kIndResEstq:
+      fab::ConvertNumberColumn(syauxd01, r.apest_ind_res_estq, p.ind_res_estq);
+      break;
+    case kPercActRec:
+      fab::ConvertNumberColumn(syauxd01, r.apest_perc_act_rec, p.perc_act_rec);
+      break;
+    case kPlanejador:
+      p.planejador = r.apest_planejador;
+      break;
+    case kTipoAplc:
+      p.tipo_aplc = r.apest_tipo_aplc;
+      break;
+    case kColumnCount:
+      break;
   }
 }
 
 // Step 6, no row: the column's field gets its default.
 void SetDefault(Column column, Rtn50150Params& p) {
   switch (column) {
-    case kClassAbc: p.classe_abc.Set("C"); break;
-    case kFreqInv: p.freq_inv.Set(" "); break;
-    case kPercDifInv: p.perc_dif_inv.SetZero(); break;
-    case kDataUltInv: p.data_ult_inv.SetZero(); break;
-    case kUsaLocal: p.usa_local.Set("N"); break;
-    case kLocalizacao: p.localizacao.Set(""); break;
-    case kMaxLocal: p.max_local.SetZero(); break;
-    case kPallet: p.pallet.Set("0000"); break;
-    case kPerPedidos: p.per_pedidos.Set("9"); break;
-    case kPrzEntrega: p.prz_entrega.SetZero(); break;
-    case kCicloFab: p.ciclo_fab.SetZero(); break;
-    case kAntecipacao: p.antecipacao.Set("0000"); break;
-    case kTempoLtEco: p.tempo_lt_eco.Set("N"); break;
-    case kLtEconomico: p.lt_economico.SetZero(); break;
-    case kLoteMaximo: p.lote_maximo.SetZero(); break;
-    case kEstqMinimo: p.estq_minimo.SetZero(); break;
-    case kEstqMaximo: p.estq_maximo.SetZero(); break;
-    case kPontoRessup: p.ponto_ressup.SetZero(); break;
-    case kPedMultiplo: p.ped_multiplo.SetZero(); break;
-    case kIndResEstq: p.ind_res_estq.SetZero(); break;
-    case kPercActRec: p.perc_act_rec.SetZero(); break;
-    case kPlanejador: p.planejador.Set(""); break;
-    case kTipoAplc: p.tipo_aplc.Set("S"); break;
-    case kColumnCount: break;
+    case kClassAbc:
+      p.classe_abc.Set("C");
+      break;
+    case kFreqInv:
+      p.freq_inv.Set(" ");
+      break;
+    case kPercDifInv:
+      p.perc_dif_inv.SetZero();
+      break;
+    case kDataUltInv:
+      p.data_ult_inv.SetZero();
+      break;
+    case kUsaLocal:
+      p.usa_local.Set("N");
+      break;
+    case kLocalizacao:
+      p.localizacao.Set("");
+      break;
+    case kMaxLocal:
+      p.max_local.SetZero();
+      break;
+    case kPallet:
+      p.pallet.Set("0000");
+      break;
+    case kPerPedidos:
+      p.per_pedidos.Set("9");
+      break;
+    case kPrzEntrega:
+      p.prz_entrega.SetZero();
+      break;
+    case kCicloFab:
+      p.ciclo_fab.SetZero();
+      break;
+    case kAntecipacao:
+      p.antecipacao.Set("0000");
+      break;
+    case kTempoLtEco:
+      p.tempo_lt_eco.Set("N");
+      break;
+    case kLtEconomico:
+      p.lt_economico.SetZero();
+      break;
+    case kLoteMaximo:
+      p.lote_maximo.SetZero();
+      break;
+    case kEstqMinimo:
+      p.estq_minimo.SetZero();
+      break;
+    case kEstqMaximo:
+      p.estq_maximo.SetZero();
+      break;
+    case kPontoRessup:
+      p.ponto_ressup.SetZero();
+      break;
+    case kPedMultiplo:
+      p.ped_multiplo.SetZero();
+      break;
+    case kIndResEstq:
+      p.ind_res_estq.SetZero();
+      break;
+    case kPercActRec:
+      p.perc_act_rec.SetZero();
+      break;
+    case kPlanejador:
+      p.planejador.Set("");
+      break;
+    case kTipoAplc:
+      p.tipo_aplc.Set("S");
+      break;
+    case kColumnCount:
+      break;
   }
 }
 

@@ -100,23 +100,18 @@ TEST_P(ParseNumberTextTest, GivesTheValueWithEightDecimals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ParseNumberTextTest,
-    ::testing::Values(NumberCase{"12.5", true, 1250000000},           // SQLite
-                      NumberCase{"12.500", true, 1250000000},         // PostgreSQL
-                      NumberCase{"5", true, 500000000},
-                      NumberCase{"-3.25", true, -325000000},
-                      NumberCase{"+7", true, 700000000},
-                      NumberCase{".5", true, 50000000},
-                      NumberCase{"0.123456789", true, 12345678},      // ninth decimal dropped
-                      NumberCase{"1e-05", true, 1000},                // SQLite's small reals
+    ::testing::Values(NumberCase{"12.5", true, 1250000000},    // SQLite
+                      NumberCase{"12.500", true, 1250000000},  // PostgreSQL
+                      NumberCase{"5", true, 500000000}, NumberCase{"-3.25", true, -325000000},
+                      NumberCase{"+7", true, 700000000}, NumberCase{".5", true, 50000000},
+                      NumberCase{"0.123456789", true, 12345678},  // ninth decimal dropped
+                      NumberCase{"1e-05", true, 1000},            // SQLite's small reals
                       NumberCase{"2.5E+3", true, 250000000000},
                       NumberCase{std::string("42\0zz", 5), true, 4200000000},
                       NumberCase{"12345678901.5", true, 234567890150000000},  // 11th digit dropped
-                      NumberCase{"", false, 0},
-                      NumberCase{"abc", false, 0},
-                      NumberCase{"1.2.3", false, 0},
-                      NumberCase{"12 5", false, 0},
-                      NumberCase{"-", false, 0},
-                      NumberCase{"1e", false, 0}));
+                      NumberCase{"", false, 0}, NumberCase{"abc", false, 0},
+                      NumberCase{"1.2.3", false, 0}, NumberCase{"12 5", false, 0},
+                      NumberCase{"-", false, 0}, NumberCase{"1e", false, 0}));
 
 TEST(MoveNumberTest, DropsExtraDecimalsAndHighOrderDigits) {
   Digits<11, 3> quantity;
@@ -192,18 +187,16 @@ TEST_P(DialectTest, ChoosesCursorAndJoinFormOnAllFifteenCharacters) {
   EXPECT_EQ(UsesLeftOuterJoin(kind), c.left_outer_join) << c.kind;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DialectTest,
-                         ::testing::Values(DialectCase{"SQLSERVER", true, true},
-                                           DialectCase{"SQLSERVER      ", true, true},
-                                           DialectCase{"sqlserver", false, false},
-                                           DialectCase{"SQLSERVERX", false, false},
-                                           DialectCase{"SQLSERVER     X", false, false},
-                                           DialectCase{"SYBASESRV", false, true},
-                                           DialectCase{"SYBASEANY", false, true},
-                                           DialectCase{"SQLITE", false, true},
-                                           DialectCase{"POSTGRESQL", false, true},
-                                           DialectCase{"ORACLE", false, false},
-                                           DialectCase{"", false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DialectTest,
+    ::testing::Values(DialectCase{"SQLSERVER", true, true},
+                      DialectCase{"SQLSERVER      ", true, true},
+                      DialectCase{"sqlserver", false, false},
+                      DialectCase{"SQLSERVERX", false, false},
+                      DialectCase{"SQLSERVER     X", false, false},
+                      DialectCase{"SYBASESRV", false, true}, DialectCase{"SYBASEANY", false, true},
+                      DialectCase{"SQLITE", false, true}, DialectCase{"POSTGRESQL", false, true},
+                      DialectCase{"ORACLE", false, false}, DialectCase{"", false, false}));
 
 struct PathCase {
   std::string path;
@@ -231,18 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"PGMS\\INQ\\INQV7280                    ", "PGMS/INQ/INQV7280"},
                       PathCase{std::string("PGMS\\SYNOTE\0garbage", 19), "PGMS/SYNOTE"},
                       PathCase{"PGMS\\..\\..\\etc\\passwd", ""},
-                      PathCase{"PGMS\\RTN\\..\\RTN50150", ""},
-                      PathCase{"PGMS\\.\\SYSQLER", ""},
-                      PathCase{"/usr/lib/libc", ""},
-                      PathCase{"\\PGMS\\SYSQLER", ""},
-                      PathCase{"C:\\PGMS\\SYSQLER", ""},
-                      PathCase{"PGMS\\\\SYSQLER", ""},
-                      PathCase{"PGMS\\RTN\\", ""},
-                      PathCase{"PGMS", ""},
-                      PathCase{"OTHER\\SYSQLER", ""},
-                      PathCase{"PGMS\\A\\B\\C", ""},
-                      PathCase{"PGMS\\RTN\\RTN 50150", ""},
-                      PathCase{"", ""}));
+                      PathCase{"PGMS\\RTN\\..\\RTN50150", ""}, PathCase{"PGMS\\.\\SYSQLER", ""},
+                      PathCase{"/usr/lib/libc", ""}, PathCase{"\\PGMS\\SYSQLER", ""},
+                      PathCase{"C:\\PGMS\\SYSQLER", ""}, PathCase{"PGMS\\\\SYSQLER", ""},
+                      PathCase{"PGMS\\RTN\\", ""}, PathCase{"PGMS", ""},
+                      PathCase{"OTHER\\SYSQLER", ""}, PathCase{"PGMS\\A\\B\\C", ""},
+                      PathCase{"PGMS\\RTN\\RTN 50150", ""}, PathCase{"", ""}));
 
 TEST(RedactTest, HidesEveryPasswordValue) {
   EXPECT_EQ(RedactConnectionString("DRIVER={PostgreSQL ANSI};Server=h;Uid=u;Pwd=s3cret;Port=5"),

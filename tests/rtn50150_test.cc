@@ -37,11 +37,14 @@ class Rtn50150Test : public DbTest {
     if (IsSkipped() || HasFailure()) return;
     Exec("DELETE FROM ADMAPEST");
     // Every column set, numbers with decimals the fields keep and drop.
-    Exec("INSERT INTO ADMAPEST VALUES ('01', 'SP01    ', 'PA-1000         ', 'A', 'M', 2.5, "
-         "'20261130', 'S', 'A-01-01   ', 1200.125, '0012', '1', 5, 3, '0002', 'S', 50, 500, "
-         "20, 300, 40, 4, 10.5, 1.25, 'JS', 'C')");
-    Exec("INSERT INTO ADMAPEST (APEST_EMPRESA, APEST_UNIDADE, APEST_COD_ITEM, APEST_PED_MULTIPLO) "
-         "VALUES ('01', 'SP01    ', " + Lit("O'RING-50", 16) + ", 100)");
+    Exec(
+        "INSERT INTO ADMAPEST VALUES ('01', 'SP01    ', 'PA-1000         ', 'A', 'M', 2.5, "
+        "'20261130', 'S', 'A-01-01   ', 1200.125, '0012', '1', 5, 3, '0002', 'S', 50, 500, "
+        "20, 300, 40, 4, 10.5, 1.25, 'JS', 'C')");
+    Exec(
+        "INSERT INTO ADMAPEST (APEST_EMPRESA, APEST_UNIDADE, APEST_COD_ITEM, APEST_PED_MULTIPLO) "
+        "VALUES ('01', 'SP01    ', " +
+        Lit("O'RING-50", 16) + ", 100)");
     JournalStatements(true);
     ClearJournal();
   }
@@ -87,7 +90,8 @@ class Rtn50150Test : public DbTest {
 
 std::string KeyCondition(const std::string& item) {
   return " FROM ADMAPEST WHERE APEST_EMPRESA = '01' AND APEST_UNIDADE = 'SP01    ' AND "
-         "APEST_COD_ITEM = '" + item + "'";
+         "APEST_COD_ITEM = '" +
+         item + "'";
 }
 
 struct GroupCase {
@@ -101,7 +105,8 @@ const GroupCase kGroups[] = {
                         15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
     {"2", "APEST_USA_LOCAL,APEST_LOCALIZACAO,APEST_MAX_LOCAL,APEST_PERC_ACT_REC", {7, 8, 9, 23}},
     {"3", "APEST_PLANEJADOR", {24}},
-    {"4", "APEST_TEMPO_LT_ECO,APEST_LT_ECONOMICO,APEST_LOTE_MAXIMO,APEST_PED_MULTIPLO",
+    {"4",
+     "APEST_TEMPO_LT_ECO,APEST_LT_ECONOMICO,APEST_LOTE_MAXIMO,APEST_PED_MULTIPLO",
      {15, 16, 17, 21}},
     {"5", "APEST_PONTO_RESSUP", {20}},
     {"7",
@@ -228,7 +233,8 @@ TEST_P(Rtn50150Test, TheStatementIsTheSameForEveryDialect) {
     v.tipo_sgbd.Set(tipo);
     Call(v);
     ASSERT_EQ(JournaledStatements().size(), 1u) << tipo;
-    EXPECT_EQ(JournaledStatements()[0], "SELECT APEST_PLANEJADOR" + KeyCondition("PA-1000         "))
+    EXPECT_EQ(JournaledStatements()[0],
+              "SELECT APEST_PLANEJADOR" + KeyCondition("PA-1000         "))
         << tipo;
     EXPECT_EQ(v.planejador.View(), "JS") << tipo;
   }

@@ -8,9 +8,9 @@
 #include "frame/fields.h"
 #include "frame/params.h"
 
-#define TSTSTOR_PARAMETERS(X)              \
-  X(funcao, "FUNCAO", fab::Text<1>)        \
-  X(imagem, "IMAGEM", fab::Text<40>)       \
+#define TSTSTOR_PARAMETERS(X)        \
+  X(funcao, "FUNCAO", fab::Text<1>)  \
+  X(imagem, "IMAGEM", fab::Text<40>) \
   X(chamadas, "CHAMADAS", fab::Digits<4>)
 FAB_DECLARE_PARAMETERS(TststorParams, TSTSTOR_PARAMETERS);
 

@@ -79,7 +79,9 @@ class CleanUp : public ::testing::Environment {
 
 }  // namespace
 
-std::string DbName(DbKind kind) { return kind == DbKind::kSqlite ? "SQLite" : "PostgreSQL"; }
+std::string DbName(DbKind kind) {
+  return kind == DbKind::kSqlite ? "SQLite" : "PostgreSQL";
+}
 
 TestDatabase* OpenTestDatabase(DbKind kind, std::string* why) {
   Databases& d = TheDatabases();

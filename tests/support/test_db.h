@@ -58,11 +58,11 @@ std::string Lit(std::string_view value, std::size_t width);
 
 }  // namespace fab::test
 
-#define FAB_INSTANTIATE_DB_TEST(Suite)                                                  \
-  INSTANTIATE_TEST_SUITE_P(                                                             \
+#define FAB_INSTANTIATE_DB_TEST(Suite)                                                            \
+  INSTANTIATE_TEST_SUITE_P(                                                                       \
       Db, Suite, ::testing::Values(::fab::test::DbKind::kSqlite, ::fab::test::DbKind::kPostgres), \
-      [](const ::testing::TestParamInfo<::fab::test::DbKind>& info) {                   \
-        return ::fab::test::DbName(info.param);                                         \
+      [](const ::testing::TestParamInfo<::fab::test::DbKind>& info) {                             \
+        return ::fab::test::DbName(info.param);                                                   \
       })
 
 #endif  // FABRICA_TESTS_SUPPORT_TEST_DB_H_
