@@ -17,9 +17,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
-bool FileExists(const std::string& path) {
+// An empty file counts as absent: SQLite leaves one behind when a connection
+// is opened and nothing is written, and it holds no tables.
+bool HasDatabaseFile(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0;
+  return stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ Status Connection::Open(const ConnectionOptions& options) {
     if (options.sqlite_file.find(';') != std::string::npos ||
         options.sqlite_file.find('{') != std::string::npos)
       return Status::Error("the database file name may not hold ';' or '{'");
-    fresh_default = options.create_default && !FileExists(options.sqlite_file);
+    fresh_default = options.create_default && !HasDatabaseFile(options.sqlite_file);
     connection_string = "DRIVER=SQLite3;Database=" + options.sqlite_file + ";Timeout=10000";
     kind = "SQLITE";
     description_ = "embedded SQLite database " + options.sqlite_file;

@@ -58,20 +58,30 @@ int ListModules() {
   return 0;
 }
 
-int RunDbInit(fab::host::Connection& connection, const std::vector<std::string>& args) {
+struct DbInitOptions {
   bool reset = false;
   bool demo = true;
+};
+
+// False on an unknown option, which it reports.
+bool ParseDbInit(const std::vector<std::string>& args, DbInitOptions* options) {
   for (const std::string& arg : args) {
-    if (arg == "--reset") reset = true;
-    else if (arg == "--no-demo") demo = false;
+    if (arg == "--reset")
+      options->reset = true;
+    else if (arg == "--no-demo")
+      options->demo = false;
     else {
       std::fprintf(stderr, "fabrica db init: unknown option %s\n", arg.c_str());
-      return 2;
+      return false;
     }
   }
+  return true;
+}
+
+int RunDbInit(fab::host::Connection& connection, const DbInitOptions& options) {
   std::printf("creating %zu tables%s in the %s\n", fab::db::SchemaTables().size(),
-              demo ? " and the demo data" : "", connection.description().c_str());
-  fab::Status status = fab::db::Initialize(connection.connection(), reset, demo);
+              options.demo ? " and the demo data" : "", connection.description().c_str());
+  fab::Status status = fab::db::Initialize(connection.connection(), options.reset, options.demo);
   if (!status.ok()) {
     std::fprintf(stderr, "fabrica db init: %s\n", status.message().c_str());
     return 1;
@@ -91,9 +101,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool has_value = i + 1 < argc;
-    if (arg == "--connect" && has_value) options.connection_string = argv[++i];
-    else if (arg == "--kind" && has_value) options.kind = argv[++i];
-    else if (arg == "--db" && has_value) options.sqlite_file = argv[++i];
+    if (arg == "--connect" && has_value)
+      options.connection_string = argv[++i];
+    else if (arg == "--kind" && has_value)
+      options.kind = argv[++i];
+    else if (arg == "--db" && has_value)
+      options.sqlite_file = argv[++i];
     else if (arg == "-h" || arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -117,6 +130,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Before connecting: opening SQLite leaves an empty database file behind,
+  // which a later run would take for a filled one.
+  DbInitOptions db_init;
+  if (is_db_init && !ParseDbInit({args.begin() + 1, args.end()}, &db_init)) return 2;
+
   DefaultModuleHome();
   // `db init` creates the default database itself, to report what it does.
   options.create_default = !is_db_init;
@@ -126,7 +144,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fabrica: %s\n", status.message().c_str());
     return 1;
   }
-  if (is_db_init) return RunDbInit(connection, {args.begin() + 1, args.end()});
+  if (is_db_init) return RunDbInit(connection, db_init);
   if (command == "demo") return RunDemoCommand(connection);
   return fab::host::RunCallCommand(connection, args);
 }

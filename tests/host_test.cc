@@ -1,0 +1,725 @@
+// The `fabrica` command as its users meet it: the real binary run as a child
+// process in a fresh working folder, against the real ODBC drivers. Checks
+// exit statuses, what goes to which stream, the databases it leaves, and that
+// no password ever shows.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/database.h"
+#include "frame/host_api.h"
+#include "tests/support/test_db.h"
+
+extern char** environ;  // NOLINT: POSIX declares it nowhere else
+
+namespace {
+
+using fab::test::DbKind;
+
+constexpr const char* kFabrica = FABRICA_BIN;
+
+// The password of every made-up connection string: it must never show.
+constexpr const char* kPassword = "Sekr3tValue";
+
+// RTN50150's parameters in their order, as `modules` lists them.
+constexpr const char* kRtn50150Parameters =
+    "FUNCAO COD-ITEM CLASSE-ABC FREQ-INV PERC-DIF-INV DATA-ULT-INV USA-LOCAL LOCALIZACAO "
+    "MAX-LOCAL PALLET PER-PEDIDOS PRZ-ENTREGA CICLO-FAB ANTECIPACAO TEMPO-LT-ECO LT-ECONOMICO "
+    "LOTE-MAXIMO ESTQ-MINIMO ESTQ-MAXIMO PONTO-RESSUP PED-MULTIPLO IND-RES-ESTQ PERC-ACT-REC "
+    "PLANEJADOR TIPO-APLC COD-MENSAGEM COD-EMPRESA COD-UNIDADE TIPO-SGBD AMBIENTE-ODBC "
+    "CONEXAO-ODBC";
+
+std::string Getenv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The connection string with the value of its PWD/PASSWORD key replaced (or
+// added). Splits at every ';': the test server's string holds no braced ';'.
+std::string WithPassword(const std::string& connection_string, const std::string& password,
+                         std::string* old_password = nullptr) {
+  std::string out;
+  bool replaced = false;
+  std::stringstream pairs(connection_string);
+  std::string pair;
+  while (std::getline(pairs, pair, ';')) {
+    if (pair.empty()) continue;
+    const std::size_t eq = pair.find('=');
+    const std::string key = Upper(pair.substr(0, eq));
+    if (eq != std::string::npos && (key == "PWD" || key == "PASSWORD")) {
+      if (old_password != nullptr) *old_password = pair.substr(eq + 1);
+      pair = pair.substr(0, eq + 1) + password;
+      replaced = true;
+    }
+    out += (out.empty() ? "" : ";") + pair;
+  }
+  if (!replaced) out += ";Pwd=" + password;
+  return out;
+}
+
+// What test output must never show: the test server's connection string and
+// its password.
+const std::vector<std::string>& Secrets() {
+  static const std::vector<std::string> secrets = [] {
+    std::vector<std::string> list;
+    const std::string server = Getenv("FABRICA_TEST_PG");
+    if (server.empty()) return list;
+    list.push_back(server);
+    std::string password;
+    (void)WithPassword(server, "", &password);
+    if (!password.empty()) list.push_back(password);
+    return list;
+  }();
+  return secrets;
+}
+
+// Text for a failure message, secrets masked.
+std::string Shown(std::string text) {
+  for (const std::string& secret : Secrets()) {
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + 3))
+      text.replace(at, secret.size(), "***");
+  }
+  return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+struct Outcome {
+  std::string command;
+  int status = -1;  // the exit status; -1 when the child did not exit
+  std::string out;
+  std::string err;
+
+  bool HasLine(const std::string& line) const {
+    std::stringstream lines(out);
+    for (std::string l; std::getline(lines, l);)
+      if (l == line) return true;
+    return false;
+  }
+
+  // The tokens of the first stdout line whose first token is `first`.
+  std::vector<std::string> Row(const std::string& first) const {
+    std::stringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+      std::stringstream words(l);
+      std::vector<std::string> tokens;
+      for (std::string w; words >> w;) tokens.push_back(w);
+      if (!tokens.empty() && tokens[0] == first) return tokens;
+    }
+    return {};
+  }
+
+  // Everything about the run, for failure messages.
+  std::string Describe() const {
+    return Shown("`" + command + "` exited " + std::to_string(status) + "\n--- stdout\n" + out +
+                 "--- stderr\n" + err + "---");
+  }
+};
+
+// Changes to the test's environment for a child: a value, or none to unset.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs fabrica with `args` in `folder` and collects both streams and the
+// exit status. FABRICA_HOME comes from the test's environment; the variables
+// that choose a database come from `changes` alone.
+Outcome RunFabrica(const std::string& folder, const std::vector<std::string>& args,
+                   const EnvChanges& changes) {
+  Outcome outcome;
+  outcome.command = "fabrica";
+  for (const std::string& arg : args) outcome.command += " " + arg;
+
+  std::map<std::string, std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::size_t eq = text.find('=');
+    if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
+  }
+  for (const char* name : {"FABRICA_CONNECT", "FABRICA_KIND", "FABRICA_TEST_PG"}) env.erase(name);
+  for (const auto& [name, value] : changes) {
+    if (value)
+      env[name] = *value;
+    else
+      env.erase(name);
+  }
+  std::vector<std::string> env_text;
+  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
+
+  // Everything the child needs is made before fork: it may only exec.
+  std::vector<std::string> arg_text = {kFabrica};
+  arg_text.insert(arg_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : arg_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int out_pipe[2];
+  int err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return outcome;
+  }
+  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(null_fd, 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(null_fd);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  if (pid < 0) {
+    ADD_FAILURE() << "fork: " << std::strerror(errno);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    return outcome;
+  }
+
+  // Both streams at once, so that neither pipe fills while the other waits.
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  std::string* sinks[2] = {&outcome.out, &outcome.err};
+  int open_streams = 2;
+  while (open_streams > 0) {
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      ADD_FAILURE() << "poll: " << std::strerror(errno);
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof(buffer));
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_streams;
+      }
+    }
+  }
+  for (const pollfd& fd : fds)
+    if (fd.fd >= 0) close(fd.fd);
+
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wait_status)) {
+    outcome.status = WEXITSTATUS(wait_status);
+    if (outcome.status == 126 || outcome.status == 127)
+      ADD_FAILURE() << "could not start " << kFabrica << " in " << folder;
+  } else if (WIFSIGNALED(wait_status)) {
+    ADD_FAILURE() << "killed by signal " << WTERMSIG(wait_status) << ": " << outcome.Describe();
+  }
+  return outcome;
+}
+
+// A TCP port on the loopback where nothing listens: one the kernel just gave
+// out and took back.
+int UnusedPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t size = sizeof(address);
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  close(s);
+  return port;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A connection of the test's own through the frame, to look into or change
+// a database the binary made.
+class Peek {
+ public:
+  explicit Peek(const std::string& connection_string) {
+    std::int32_t env = 0;
+    std::int32_t conn = 0;
+    ok_ = fab_connect(connection_string.c_str(), &env, &conn) == 0;
+    environment_.Set(env);
+    connection_.Set(conn);
+  }
+  ~Peek() {
+    if (ok_) fab_disconnect(environment_.Get(), connection_.Get());
+  }
+  Peek(const Peek&) = delete;
+  Peek& operator=(const Peek&) = delete;
+
+  bool ok() const { return ok_; }
+  int SchemaTables() const { return fab::db::CountSchemaTables(connection_); }
+  fab::Status Execute(const std::string& sql) const { return fab::db::Execute(connection_, sql); }
+
+ private:
+  bool ok_ = false;
+  fab::Binary4 environment_{0};
+  fab::Binary4 connection_{0};
+};
+
+std::string SqliteString(const std::string& file) {
+  return "DRIVER=SQLite3;Database=" + file + ";Timeout=10000";
+}
+
+const int kSchemaTables = static_cast<int>(fab::db::SchemaTables().size());
+
+// Every test runs in a fresh working folder of its own, removed after.
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string base = Getenv("TMPDIR").empty() ? "/tmp" : Getenv("TMPDIR");
+    std::string pattern = base + "/fabrica-host-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+  Outcome Fabrica(const std::vector<std::string>& args, const EnvChanges& env = {}) const {
+    return RunFabrica(folder_, args, env);
+  }
+  std::string InFolder(const std::string& name) const { return folder_ + "/" + name; }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(InFolder(name)); }
+
+  std::string folder_;
+};
+
+template <typename Param>
+class HostTestWith : public HostTest, public ::testing::WithParamInterface<Param> {};
+
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// Skips a test that needs the PostgreSQL server when none is configured,
+// unless FABRICA_REQUIRE_PG asks for one.
+#define FAB_SKIP_WITHOUT_PG()                                                            \
+  do {                                                                                   \
+    if (Getenv("FABRICA_TEST_PG").empty()) {                                             \
+      if (!Getenv("FABRICA_REQUIRE_PG").empty()) FAIL() << "FABRICA_TEST_PG is not set"; \
+      GTEST_SKIP() << "FABRICA_TEST_PG is not set (the test command starts a server)";   \
+    }                                                                                    \
+  } while (false)
+
+// --- Connections that fail -------------------------------------------------
+
+struct BadConnectionCase {
+  const char* name;
+  std::string connection_string;  // "{port}" stands for a port where nothing listens
+  bool through_environment;       // FABRICA_CONNECT instead of --connect
+  std::string kind;               // given with --kind, or FABRICA_KIND; empty: none
+  std::vector<std::string> command;
+  std::vector<std::string> causes;  // each must be named on stderr
+};
+void PrintTo(const BadConnectionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::string kPgNobody =
+    "DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port={port};Database=fabrica;Uid=nobody;";
+const std::vector<std::string> kCallPa1000 = {"call", "RTN50150", "FUNCAO=1", "COD-ITEM=PA-1000"};
+
+const BadConnectionCase kBadConnections[] = {
+    {"UnknownDriverArgv",
+     "DRIVER={NoSuchDriver};Server=db;Uid=nobody;Pwd=Sekr3tValue",
+     false,
+     "SQLITE",
+     kCallPa1000,
+     {"NoSuchDriver", "cannot connect"}},
+    {"UnknownDriverEnvironment",
+     "DRIVER={NoSuchDriver};Server=db;Uid=nobody;Pwd=Sekr3tValue",
+     true,
+     "SQLITE",
+     {"demo"},
+     {"NoSuchDriver", "cannot connect"}},
+    {"NoServerArgv",
+     kPgNobody + "Pwd=Sekr3tValue",
+     false,
+     "",
+     kCallPa1000,
+     {"Connection refused", "cannot connect"}},
+    {"NoServerEnvironment",
+     kPgNobody + "Pwd=Sekr3tValue",
+     true,
+     "",
+     {"db", "init"},
+     {"Connection refused", "cannot connect"}},
+    {"NoServerLowerCaseKeys",
+     "driver={PostgreSQL Unicode};server=127.0.0.1;port={port};uid=nobody;password=Sekr3tValue",
+     false,
+     "",
+     {"demo"},
+     {"Connection refused"}},
+    {"NoServerBracedPassword",
+     kPgNobody + "Pwd={Sekr3tValue;x}",
+     true,
+     "",
+     kCallPa1000,
+     {"Connection refused"}},
+    {"KindUnknownArgv",
+     "DRIVER={Mystery ODBC};Server=db;Pwd=Sekr3tValue",
+     false,
+     "",
+     kCallPa1000,
+     {"--kind"}},
+    {"KindUnknownEnvironment",
+     "DRIVER={Mystery ODBC};Server=db;Pwd=Sekr3tValue",
+     true,
+     "",
+     {"db", "init"},
+     {"--kind"}},
+};
+
+using BadConnectionTest = HostTestWith<BadConnectionCase>;
+
+TEST_P(BadConnectionTest, FailsWithTheCauseAndNoPassword) {
+  const BadConnectionCase& c = GetParam();
+  const std::string connection_string =
+      Replace(c.connection_string, "{port}", std::to_string(UnusedPort()));
+  std::vector<std::string> args;
+  EnvChanges env;
+  if (c.through_environment) {
+    env.emplace_back("FABRICA_CONNECT", connection_string);
+    if (!c.kind.empty()) env.emplace_back("FABRICA_KIND", c.kind);
+  } else {
+    args = {"--connect", connection_string};
+    if (!c.kind.empty()) args.insert(args.end(), {"--kind", c.kind});
+  }
+  args.insert(args.end(), c.command.begin(), c.command.end());
+
+  const Outcome r = Fabrica(args, env);
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  for (const std::string& cause : c.causes) EXPECT_TRUE(Contains(r.err, cause)) << r.Describe();
+  EXPECT_FALSE(Contains(r.out, kPassword)) << r.Describe();
+  EXPECT_FALSE(Contains(r.err, kPassword)) << r.Describe();
+  EXPECT_EQ(r.out, "") << r.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, BadConnectionTest, ::testing::ValuesIn(kBadConnections),
+                         CaseName<BadConnectionCase>);
+
+struct WrongPasswordCase {
+  const char* name;
+  std::vector<std::string> command;
+};
+void PrintTo(const WrongPasswordCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const WrongPasswordCase kWrongPasswords[] = {
+    {"Call", kCallPa1000},
+    {"DbInit", {"db", "init"}},
+    {"Demo", {"demo"}},
+};
+
+using WrongPasswordTest = HostTestWith<WrongPasswordCase>;
+
+TEST_P(WrongPasswordTest, NamesAuthenticationAndNoPassword) {
+  FAB_SKIP_WITHOUT_PG();
+  const std::string wrong = "Wr0ngSekr3tValue";
+  const Outcome r = Fabrica(
+      GetParam().command,
+      {{"FABRICA_CONNECT", WithPassword(Getenv("FABRICA_TEST_PG"), wrong) + ";Database=postgres"}});
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_TRUE(Contains(r.err, "authentication")) << r.Describe();
+  EXPECT_FALSE(Contains(r.out + r.err, wrong)) << r.Describe();
+  for (const std::string& secret : Secrets())
+    EXPECT_FALSE(Contains(r.out + r.err, secret)) << r.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, WrongPasswordTest, ::testing::ValuesIn(kWrongPasswords),
+                         CaseName<WrongPasswordCase>);
+
+// --- The embedded database ----------------------------------------------------
+
+// The demo's row of each item: item, ABC class, last inventory, lead time,
+// cycle, anticipation, economic lot, maximum lot, multiple, application, message.
+const std::vector<std::vector<std::string>> kDemoRows = {
+    {"PA-1000", "A", "30112026", "0005", "0003", "0002", "50.000", "500.000", "0.000", "S",
+     "00000"},
+    {"SA-2000", "B", "15102026", "0003", "0002", "0001", "0.000", "0.000", "4.000", "S", "00000"},
+    {"MP-3000", "C", "01092026", "0012", "0000", "0000", "250.500", "2000.000", "25.000", "C",
+     "00000"},
+    {"O'RING-50", "C", "10062025", "0007", "0000", "0000", "0.000", "0.000", "100.000", "C",
+     "00000"},
+    // No row on file: the routine's defaults.
+    {"PE-4000", "C", "00000000", "0000", "0000", "0000", "0.000", "0.000", "0.000", "S", "00000"},
+};
+
+TEST_F(HostTest, DemoCreatesTheDatabaseThenReusesIt) {
+  ASSERT_FALSE(Exists("fabrica.db"));
+  Outcome r = Fabrica({"demo"});
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_EQ(r.err, "") << r.Describe();
+  for (const std::vector<std::string>& row : kDemoRows)
+    EXPECT_EQ(r.Row(row[0]), row) << r.Describe();
+  ASSERT_TRUE(Exists("fabrica.db"));
+  {
+    Peek db(SqliteString(InFolder("fabrica.db")));
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(db.SchemaTables(), kSchemaTables);
+    // A mark that a recreated database would not have.
+    const fab::Status marked =
+        db.Execute("UPDATE ADMAPEST SET APEST_CLASS_ABC = 'X' WHERE APEST_COD_ITEM = " +
+                   fab::test::Lit("PA-1000", 16));
+    ASSERT_TRUE(marked.ok()) << marked.message();
+  }
+
+  r = Fabrica({"demo"});
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  std::vector<std::string> marked_row = kDemoRows[0];
+  marked_row[1] = "X";
+  EXPECT_EQ(r.Row("PA-1000"), marked_row) << r.Describe();
+  EXPECT_EQ(r.Row("PE-4000"), kDemoRows.back()) << r.Describe();
+}
+
+TEST_F(HostTest, DbInitCreatesRefusesAndResets) {
+  const std::vector<std::string> db = {"--db", "plant.db"};
+  auto with_db = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), db.begin(), db.end());
+    return Fabrica(args);
+  };
+  auto planner = [&] {
+    const Outcome r = with_db({"call", "RTN50150", "FUNCAO=3", "COD-ITEM=PA-1000"});
+    EXPECT_EQ(r.status, 0) << r.Describe();
+    for (const char* value : {"JS", "ZZ"})
+      if (r.HasLine(std::string("PLANEJADOR=") + value)) return std::string(value);
+    return std::string("?") + r.Describe();
+  };
+
+  Outcome r = with_db({"db", "init"});
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "plant.db")) << r.Describe();
+  EXPECT_FALSE(Exists("fabrica.db")) << "--db names the file";
+  {
+    Peek peek(SqliteString(InFolder("plant.db")));
+    ASSERT_TRUE(peek.ok());
+    EXPECT_EQ(peek.SchemaTables(), kSchemaTables);
+    const fab::Status marked =
+        peek.Execute("UPDATE ADMAPEST SET APEST_PLANEJADOR = 'ZZ' WHERE APEST_COD_ITEM = " +
+                     fab::test::Lit("PA-1000", 16));
+    ASSERT_TRUE(marked.ok()) << marked.message();
+  }
+  EXPECT_EQ(planner(), "ZZ");
+
+  r = with_db({"db", "init"});
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_TRUE(Contains(r.err, "--reset")) << r.Describe();
+  EXPECT_EQ(planner(), "ZZ") << "a refused init leaves the data";
+
+  r = with_db({"db", "init", "--reset"});
+  EXPECT_EQ(r.status, 0) << r.Describe();
+  EXPECT_EQ(planner(), "JS") << "--reset recreates the demo data";
+
+  r = with_db({"db", "init", "--reset", "--no-demo"});
+  EXPECT_EQ(r.status, 0) << r.Describe();
+  r = with_db({"call", "RTN50150", "FUNCAO=A", "COD-ITEM=PA-1000"});
+  EXPECT_TRUE(r.HasLine("COD-MENSAGEM=01956")) << r.Describe();
+  Peek peek(SqliteString(InFolder("plant.db")));
+  ASSERT_TRUE(peek.ok());
+  EXPECT_EQ(peek.SchemaTables(), kSchemaTables);
+}
+
+// --- Calls, on both databases -------------------------------------------------
+
+struct CallCase {
+  const char* name;
+  std::vector<std::string> parameters;
+  std::vector<std::string> lines;  // each a whole line of stdout
+};
+
+const CallCase kCalls[] = {
+    {"ItemNotOnFile", {"FUNCAO=A", "COD-ITEM=NOPE"}, {"COD-ITEM=NOPE", "COD-MENSAGEM=01956"}},
+    // Function 7 fills its own fields and leaves the others as given: blank.
+    {"Function7",
+     {"FUNCAO=7", "COD-ITEM=PA-1000"},
+     {"PRZ-ENTREGA=0005", "CICLO-FAB=0003", "ANTECIPACAO=0002", "TEMPO-LT-ECO=S",
+      "LT-ECONOMICO=50.000", "PED-MULTIPLO=0.000", "IND-RES-ESTQ=10.50", "TIPO-APLC=S",
+      "LOTE-MAXIMO=", "CLASSE-ABC=", "PLANEJADOR=", "COD-MENSAGEM=00000", "COD-EMPRESA=01",
+      "COD-UNIDADE=SP01"}},
+    {"Function7KeepsAGivenValue",
+     {"FUNCAO=7", "COD-ITEM=PA-1000", "LOTE-MAXIMO=12.5"},
+     {"LOTE-MAXIMO=12.500", "PRZ-ENTREGA=0005"}},
+    {"ItemWithAQuote",
+     {"FUNCAO=1", "COD-ITEM=O'RING-50"},
+     {"COD-ITEM=O'RING-50", "PED-MULTIPLO=100.000", "PLANEJADOR=MR", "DATA-ULT-INV=10062025",
+      "COD-MENSAGEM=00000"}},
+    {"NoRowGivesDefaults",
+     {"FUNCAO=1", "COD-ITEM=PE-4000"},
+     {"CLASSE-ABC=C", "USA-LOCAL=N", "PER-PEDIDOS=9", "PALLET=0000", "LOTE-MAXIMO=0.000",
+      "TIPO-APLC=S", "COD-MENSAGEM=00000"}},
+};
+
+class CallTest : public HostTestWith<DbKind> {};
+
+TEST_P(CallTest, Rtn50150) {
+  EnvChanges env;
+  std::string kind_line = "TIPO-SGBD=SQLITE";
+  if (GetParam() == DbKind::kPostgres) {
+    FAB_SKIP_WITHOUT_PG();
+    std::string why;
+    const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
+    ASSERT_NE(db, nullptr) << "PostgreSQL test database unavailable: " << Shown(why);
+    env.emplace_back("FABRICA_CONNECT", db->connection_string);
+    kind_line = "TIPO-SGBD=POSTGRESQL";
+
+    // The schema is there already: a plain init refuses, --reset loads the demo.
+    Outcome r = Fabrica({"db", "init"}, env);
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    EXPECT_TRUE(Contains(r.err, "--reset")) << r.Describe();
+    r = Fabrica({"db", "init", "--reset"}, env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_FALSE(Contains(r.out + r.err, Getenv("FABRICA_TEST_PG"))) << r.Describe();
+  }
+  // On SQLite the first call creates fabrica.db in the working folder.
+
+  for (const CallCase& c : kCalls) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"call", "RTN50150"};
+    args.insert(args.end(), c.parameters.begin(), c.parameters.end());
+    const Outcome r = Fabrica(args, env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(r.err, "") << r.Describe();
+    for (const std::string& line : c.lines) EXPECT_TRUE(r.HasLine(line)) << line << r.Describe();
+    EXPECT_TRUE(r.HasLine(kind_line)) << r.Describe();
+  }
+  EXPECT_EQ(Exists("fabrica.db"), GetParam() == DbKind::kSqlite);
+}
+
+FAB_INSTANTIATE_DB_TEST(CallTest);
+
+// --- The command line ---------------------------------------------------------
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  bool on_stdout;                  // where the texts go; the other stream stays empty
+  std::vector<std::string> texts;  // each must appear
+};
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const CommandLineCase kCommandLines[] = {
+    {"Modules", {"modules"}, 0, true, {"RTN50150", kRtn50150Parameters}},
+    {"Help", {"--help"}, 0, true, {"usage:", "call ID"}},
+    {"UnknownModule", {"call", "RTN99999"}, 2, false, {"RTN99999", "fabrica modules"}},
+    {"NoModule", {"call"}, 2, false, {"fabrica modules"}},
+    {"UnknownParameter",
+     {"call", "RTN50150", "FUNCAO=1", "BOGUS=1"},
+     2,
+     false,
+     {"BOGUS", kRtn50150Parameters}},
+    {"TextTooLong", {"call", "RTN50150", "COD-ITEM=ABCDEFGHIJKLMNOPQ"}, 2, false, {"COD-ITEM"}},
+    {"TooManyDecimals", {"call", "RTN50150", "PED-MULTIPLO=1.2345"}, 2, false, {"decimals"}},
+    {"TooManyDigits", {"call", "RTN50150", "PRZ-ENTREGA=12345"}, 2, false, {"PRZ-ENTREGA"}},
+    {"SignInUnsignedField", {"call", "RTN50150", "PRZ-ENTREGA=-1"}, 2, false, {"sign"}},
+    {"NotANumber", {"call", "RTN50150", "LOTE-MAXIMO=1x"}, 2, false, {"not a number"}},
+    {"NotNameValue", {"call", "RTN50150", "FUNCAO"}, 2, false, {"NAME=VALUE"}},
+    {"UnknownCommand", {"frobnicate"}, 2, false, {"frobnicate", "usage:"}},
+    {"UnknownOption", {"--frobnicate", "demo"}, 2, false, {"--frobnicate", "usage:"}},
+    {"OptionWithoutValue", {"--connect"}, 2, false, {"usage:"}},
+    {"NoCommand", {}, 2, false, {"usage:"}},
+    {"DbWithoutInit", {"db"}, 2, false, {"usage:"}},
+    {"DbInitUnknownOption", {"db", "init", "--bogus"}, 2, false, {"--bogus"}},
+};
+
+using CommandLineTest = HostTestWith<CommandLineCase>;
+
+TEST_P(CommandLineTest, StatusAndMessage) {
+  const CommandLineCase& c = GetParam();
+  const Outcome r = Fabrica(c.args);
+  EXPECT_EQ(r.status, c.status) << r.Describe();
+  const std::string& shown = c.on_stdout ? r.out : r.err;
+  const std::string& quiet = c.on_stdout ? r.err : r.out;
+  for (const std::string& text : c.texts) EXPECT_TRUE(Contains(shown, text)) << r.Describe();
+  EXPECT_EQ(quiet, "") << r.Describe();
+
+  // A usage error leaves nothing that spoils the next run, such as an empty
+  // database file taken for the embedded one.
+  const Outcome demo = Fabrica({"demo"});
+  EXPECT_EQ(demo.status, 0) << demo.Describe();
+  EXPECT_EQ(demo.Row("PA-1000"), kDemoRows[0]) << demo.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, CommandLineTest, ::testing::ValuesIn(kCommandLines),
+                         CaseName<CommandLineCase>);
+
+// --- Where the modules come from ----------------------------------------------
+
+struct ModuleHomeCase {
+  const char* name;
+  std::vector<std::string> command;
+};
+void PrintTo(const ModuleHomeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ModuleHomeCase kModuleHomes[] = {
+    {"Call", kCallPa1000},
+    {"Demo", {"demo"}},
+};
+
+using EmptyModuleHomeTest = HostTestWith<ModuleHomeCase>;
+
+TEST_P(EmptyModuleHomeTest, SaysTheModuleCouldNotBeLoaded) {
+  const std::string home = InFolder("home");
+  ASSERT_TRUE(std::filesystem::create_directory(home));
+  const Outcome r = Fabrica(GetParam().command, {{"FABRICA_HOME", home}});
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_TRUE(Contains(r.err, "RTN50150")) << r.Describe();
+  EXPECT_TRUE(Contains(r.err, "could not be loaded")) << r.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, EmptyModuleHomeTest, ::testing::ValuesIn(kModuleHomes),
+                         CaseName<ModuleHomeCase>);
+
+// Without FABRICA_HOME the host finds the modules of the tree it was built in.
+TEST_F(HostTest, FindsItsOwnTreeWithoutModuleHome) {
+  const Outcome r = Fabrica(kCallPa1000, {{"FABRICA_HOME", std::nullopt}});
+  EXPECT_EQ(r.status, 0) << r.Describe();
+  EXPECT_TRUE(r.HasLine("CLASSE-ABC=A")) << r.Describe();
+}
+
+}  // namespace
