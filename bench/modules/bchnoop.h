@@ -1,0 +1,14 @@
+// BCHNOOP ("PGMS\BCH\BCHNOOP"), a module for the call benchmark: it copies
+// ENTRADA into SAIDA and returns 0, so a call costs the call and little else.
+#ifndef FABRICA_BENCH_MODULES_BCHNOOP_H_
+#define FABRICA_BENCH_MODULES_BCHNOOP_H_
+
+#include "frame/fields.h"
+#include "frame/params.h"
+
+#define BCHNOOP_PARAMETERS(X)         \
+  X(entrada, "ENTRADA", fab::Text<1>) \
+  X(saida, "SAIDA", fab::Text<1>)
+FAB_DECLARE_PARAMETERS(BchnoopParams, BCHNOOP_PARAMETERS);
+
+#endif  // FABRICA_BENCH_MODULES_BCHNOOP_H_
