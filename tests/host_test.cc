@@ -70,7 +70,8 @@ std::string WithPassword(const std::string& connection_string, const std::string
     const std::string key = Upper(pair.substr(0, eq));
     if (eq != std::string::npos && (key == "PWD" || key == "PASSWORD")) {
       if (old_password != nullptr) *old_password = pair.substr(eq + 1);
-      pair = pair.substr(0, eq + 1) + password;
+      pair.resize(eq + 1);
+      pair += password;
       replaced = true;
     }
     out += (out.empty() ? "" : ";") + pair;
@@ -167,15 +168,22 @@ Outcome RunFabrica(const std::string& folder, const std::vector<std::string>& ar
       env.erase(name);
   }
   std::vector<std::string> env_text;
-  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
+  env_text.reserve(env.size());
+  for (const auto& [name, value] : env) {
+    std::string entry = name;
+    entry.append("=").append(value);
+    env_text.push_back(std::move(entry));
+  }
 
   // Everything the child needs is made before fork: it may only exec.
   std::vector<std::string> arg_text = {kFabrica};
   arg_text.insert(arg_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(arg_text.size() + 1);
   for (std::string& a : arg_text) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<char*> envp;
+  envp.reserve(env_text.size() + 1);
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
 

@@ -72,8 +72,11 @@ class RecordingReporter : public benchmark::BenchmarkReporter {
       const std::string& name = run.run_name.function_name;
       Keep(name, run.GetAdjustedRealTime() * to_ns, iteration);
       Keep(name + "#cpu", run.GetAdjustedCPUTime() * to_ns, iteration);
-      for (const auto& [counter, value] : run.counters)
-        Keep(name + ":" + counter, value.value * 1e9, iteration);
+      for (const auto& [counter, value] : run.counters) {
+        std::string key = name;
+        key.append(":").append(counter);
+        Keep(key, value.value * 1e9, iteration);
+      }
     }
   }
 
