@@ -110,8 +110,8 @@ bool CallRecord::Has(const std::string& name) const {
 
 Status CallRecord::Set(const std::string& name, const std::string& value) {
   std::size_t index = 0;
-  const ParamSpec* spec = Find(name, &index);
-  if (spec == nullptr) {
+  const ParamSpec* param = Find(name, &index);
+  if (param == nullptr) {
     std::string known;
     for (std::size_t i = 0; i < module_.count; ++i)
       known += std::string(i == 0 ? "" : " ") + module_.params[i].name;
@@ -120,22 +120,22 @@ Status CallRecord::Set(const std::string& name, const std::string& value) {
   }
   std::vector<char>& field = fields_[index];
   const std::string where = name + "=" + value + ": ";
-  switch (spec->kind) {
+  switch (param->kind) {
     case FieldKind::kText:
-      if (value.size() > spec->width)
-        return Status::Error(where + "longer than its " + std::to_string(spec->width) +
+      if (value.size() > param->width)
+        return Status::Error(where + "longer than its " + std::to_string(param->width) +
                              " characters");
       std::memset(field.data(), ' ', field.size());
       std::memcpy(field.data(), value.data(), value.size());
       return Status::Ok();
     case FieldKind::kDigits:
     case FieldKind::kSignedDigits: {
-      const bool is_signed = spec->kind == FieldKind::kSignedDigits;
-      const std::size_t digit_count = is_signed ? spec->width - 1 : spec->width;
+      const bool is_signed = param->kind == FieldKind::kSignedDigits;
+      const std::size_t digit_count = is_signed ? param->width - 1 : param->width;
       bool negative = false;
       std::string digits;
       std::string why;
-      if (!ParseDecimal(value, digit_count, spec->decimals, is_signed, &negative, &digits, &why))
+      if (!ParseDecimal(value, digit_count, param->decimals, is_signed, &negative, &digits, &why))
         return Status::Error(where + why);
       if (is_signed) {
         field[0] = negative ? '-' : '+';
@@ -149,12 +149,12 @@ Status CallRecord::Set(const std::string& name, const std::string& value) {
     case FieldKind::kReturnCode: {
       long long number = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-      const long long low = spec->kind == FieldKind::kBinary4 ? INT32_MIN : INT16_MIN;
-      const long long high = spec->kind == FieldKind::kBinary4 ? INT32_MAX : INT16_MAX;
+      const long long low = param->kind == FieldKind::kBinary4 ? INT32_MIN : INT16_MIN;
+      const long long high = param->kind == FieldKind::kBinary4 ? INT32_MAX : INT16_MAX;
       if (error != std::errc() || end != value.data() + value.size() || number < low ||
           number > high)
         return Status::Error(where + "not a whole number that fits the field");
-      if (spec->kind == FieldKind::kBinary4) {
+      if (param->kind == FieldKind::kBinary4) {
         const auto v = static_cast<std::int32_t>(number);
         std::memcpy(field.data(), &v, 4);
       } else {
@@ -186,23 +186,23 @@ std::int16_t CallRecord::Call() {
 
 std::string CallRecord::Value(const std::string& name) const {
   std::size_t index = 0;
-  const ParamSpec* spec = Find(name, &index);
-  if (spec == nullptr) return "";
+  const ParamSpec* param = Find(name, &index);
+  if (param == nullptr) return "";
   const std::vector<char>& field = fields_[index];
-  switch (spec->kind) {
+  switch (param->kind) {
     case FieldKind::kText:
       return Printable(field.data(), field.size());
     case FieldKind::kDigits:
       // Whole-number fields keep their zeros: they hold codes and dates too.
-      if (spec->decimals == 0 || !AllDigits(field.data(), field.size()))
+      if (param->decimals == 0 || !AllDigits(field.data(), field.size()))
         return Printable(field.data(), field.size());
-      return DecimalText(std::string_view(field.data(), field.size()), spec->decimals);
+      return DecimalText(std::string_view(field.data(), field.size()), param->decimals);
     case FieldKind::kSignedDigits:
       if ((field[0] != '+' && field[0] != '-') || !AllDigits(field.data() + 1, field.size() - 1))
         return Printable(field.data(), field.size());
       {
         std::string text = field[0] == '-' ? "-" : "";
-        text += DecimalText(std::string_view(field.data() + 1, field.size() - 1), spec->decimals);
+        text += DecimalText(std::string_view(field.data() + 1, field.size() - 1), param->decimals);
         return text;
       }
     case FieldKind::kBinary4: {
