@@ -145,12 +145,7 @@ bool StatementCycle::Fetch() {
 void StatementCycle::Drop() {
   if (!open_) return;
   open_ = false;
-  const std::int16_t rc = odbc::FreeStmt(handle_, SQL_DROP);
-  const bool failed = rc != SQL_SUCCESS;
-  if (failed)
-    db_.ReportFailure(handle_);
-  else
-    db_.status() = rc;
+  Check(odbc::FreeStmt(handle_, SQL_DROP), false);
   handle_.Set(0);
 }
 
