@@ -9,7 +9,7 @@
 
 namespace fab::host {
 
-int RunDemoCommand(const Connection& connection) {
+int RunDemoCommand(const Connection& connection, const char* program) {
   std::printf("fabrica demo on the %s\n\n", connection.description().c_str());
   std::printf("Planning parameters of the demo items (RTN50150, function \"1\"):\n\n");
   std::printf("%-16s %-5s %-9s %-5s %-6s %-5s %10s %10s %10s %-4s %-5s\n", "item", "abc",
@@ -36,7 +36,7 @@ int RunDemoCommand(const Connection& connection) {
                 record.Value("TIPO-APLC").c_str(), record.Value("COD-MENSAGEM").c_str());
   }
   std::printf("\nPE-4000 has no parameters on file: the routine answers with its defaults.\n");
-  std::printf("Try: fabrica call RTN50150 FUNCAO=7 COD-ITEM=MP-3000\n");
+  std::printf("Try: %s call RTN50150 FUNCAO=7 COD-ITEM=MP-3000\n", program);
   return 0;
 }
 

@@ -6,7 +6,8 @@
 
 namespace fab::host {
 
-int RunDemoCommand(const Connection& connection);
+// `program` is how the user started fabrica, for the hint printed at the end.
+int RunDemoCommand(const Connection& connection, const char* program);
 
 }  // namespace fab::host
 

@@ -145,6 +145,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (is_db_init) return RunDbInit(connection, db_init);
-  if (command == "demo") return RunDemoCommand(connection);
+  if (command == "demo") return RunDemoCommand(connection, argv[0]);
   return fab::host::RunCallCommand(connection, args);
 }
