@@ -2,13 +2,12 @@
 
 #include <sql.h>
 #include <sqlext.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "db/database.h"
-#include "frame/host_api.h"
 #include "frame/odbc.h"
 
 namespace fab::test {
@@ -17,9 +16,6 @@ namespace {
 struct Databases {
   std::unique_ptr<TestDatabase> sqlite;
   std::unique_ptr<TestDatabase> postgres;
-  std::string sqlite_file;
-  std::string postgres_server;  // connection string without Database=
-  std::string postgres_name;
 };
 
 Databases& TheDatabases() {
@@ -27,50 +23,12 @@ Databases& TheDatabases() {
   return *databases;
 }
 
-std::string Getenv(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-bool Connect(const std::string& connection_string, TestDatabase* db, std::string* why) {
-  std::int32_t env = 0;
-  std::int32_t conn = 0;
-  if (fab_connect(connection_string.c_str(), &env, &conn) != 0) {
-    *why = "cannot connect (diagnostic on standard error)";
-    return false;
-  }
-  db->environment.Set(env);
-  db->connection.Set(conn);
-  db->connection_string = connection_string;
-  return true;
-}
-
-bool CreateSchema(TestDatabase* db, std::string* why) {
-  Status status = db::ExecuteScript(db->connection, db::SchemaSql());
-  if (!status.ok()) *why = status.message();
-  return status.ok();
-}
-
-// Drops the per-process PostgreSQL database and removes the SQLite file.
+// Removes the databases before the process ends.
 class CleanUp : public ::testing::Environment {
  public:
   void TearDown() override {
-    Databases& d = TheDatabases();
-    if (d.sqlite) {
-      fab_disconnect(d.sqlite->environment.Get(), d.sqlite->connection.Get());
-      d.sqlite.reset();
-      unlink(d.sqlite_file.c_str());
-    }
-    if (d.postgres) {
-      fab_disconnect(d.postgres->environment.Get(), d.postgres->connection.Get());
-      d.postgres.reset();
-      TestDatabase admin;
-      std::string why;
-      if (Connect(d.postgres_server + ";Database=postgres", &admin, &why)) {
-        (void)db::Execute(admin.connection, "DROP DATABASE IF EXISTS " + d.postgres_name);
-        fab_disconnect(admin.environment.Get(), admin.connection.Get());
-      }
-    }
+    TheDatabases().sqlite.reset();
+    TheDatabases().postgres.reset();
   }
 };
 
@@ -79,56 +37,19 @@ class CleanUp : public ::testing::Environment {
 
 }  // namespace
 
-std::string DbName(DbKind kind) {
-  return kind == DbKind::kSqlite ? "SQLite" : "PostgreSQL";
-}
-
 TestDatabase* OpenTestDatabase(DbKind kind, std::string* why) {
-  Databases& d = TheDatabases();
-  if (kind == DbKind::kSqlite) {
-    if (d.sqlite) return d.sqlite.get();
-    const std::string dir = Getenv("TMPDIR").empty() ? "/tmp" : Getenv("TMPDIR");
-    d.sqlite_file = dir + "/fabrica-test-" + std::to_string(getpid()) + ".db";
-    unlink(d.sqlite_file.c_str());
-    auto db = std::make_unique<TestDatabase>();
-    if (!Connect("DRIVER=SQLite3;Database=" + d.sqlite_file + ";Timeout=10000", db.get(), why))
-      return nullptr;
-    db->kind.Set("SQLITE");
-    if (!CreateSchema(db.get(), why)) return nullptr;
-    d.sqlite = std::move(db);
-    return d.sqlite.get();
-  }
-
-  if (d.postgres) return d.postgres.get();
-  d.postgres_server = Getenv("FABRICA_TEST_PG");
-  if (d.postgres_server.empty()) {
-    *why = "FABRICA_TEST_PG is not set (the test command starts a PostgreSQL server and sets it)";
-    return nullptr;
-  }
-  d.postgres_name = "fabrica_test_" + std::to_string(getpid());
-  TestDatabase admin;
-  if (!Connect(d.postgres_server + ";Database=postgres", &admin, why)) return nullptr;
-  (void)db::Execute(admin.connection, "DROP DATABASE IF EXISTS " + d.postgres_name);
-  Status created = db::Execute(admin.connection, "CREATE DATABASE " + d.postgres_name);
-  fab_disconnect(admin.environment.Get(), admin.connection.Get());
-  if (!created.ok()) {
-    *why = created.message();
-    return nullptr;
-  }
-  auto db = std::make_unique<TestDatabase>();
-  if (!Connect(d.postgres_server + ";Database=" + d.postgres_name, db.get(), why)) return nullptr;
-  db->kind.Set("POSTGRESQL");
-  if (!CreateSchema(db.get(), why)) return nullptr;
-  d.postgres = std::move(db);
-  return d.postgres.get();
+  std::unique_ptr<TestDatabase>& db =
+      kind == DbKind::kSqlite ? TheDatabases().sqlite : TheDatabases().postgres;
+  if (!db) db = ScratchDatabase::Create(kind, "test", /*demo=*/false, why);
+  return db.get();
 }
 
 void DbTest::SetUp() {
   std::string why;
   db_ = OpenTestDatabase(GetParam(), &why);
   if (db_ == nullptr) {
-    if (GetParam() == DbKind::kPostgres && Getenv("FABRICA_REQUIRE_PG").empty() &&
-        Getenv("FABRICA_TEST_PG").empty()) {
+    if (GetParam() == DbKind::kPostgres && std::getenv("FABRICA_REQUIRE_PG") == nullptr &&
+        PostgresServer().empty()) {
       GTEST_SKIP() << why;
     }
     FAIL() << DbName(GetParam()) << " test database unavailable: " << why;

@@ -1,9 +1,8 @@
 // The databases the tests run on: every test that touches the database runs
 // its body once on SQLite and once on PostgreSQL.
 //
-// SQLite: a fresh database file per test process. PostgreSQL: a fresh
-// database per test process on the server that $FABRICA_TEST_PG names (an
-// ODBC connection string without Database=), dropped when the process ends.
+// One scratch database of each kind per test process, created on first use
+// and removed when the process ends.
 // Without $FABRICA_TEST_PG the PostgreSQL cases are skipped, or fail when
 // $FABRICA_REQUIRE_PG is set (as the test command sets it).
 #ifndef FABRICA_TESTS_SUPPORT_TEST_DB_H_
@@ -17,19 +16,11 @@
 #include "frame/fields.h"
 #include "frame/module.h"
 #include "frame/statement_cycle.h"
+#include "tests/support/scratch_db.h"
 
 namespace fab::test {
 
-enum class DbKind { kSqlite, kPostgres };
-
-std::string DbName(DbKind kind);
-
-struct TestDatabase {
-  Binary4 environment{0};
-  Binary4 connection{0};
-  Text<15> kind;                  // TIPO-SGBD of the connection
-  std::string connection_string;  // to open more connections (secret: do not print)
-};
+using TestDatabase = ScratchDatabase;
 
 // The database of that kind with the schema created (once per process); null
 // with the reason when it cannot be had.
