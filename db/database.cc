@@ -47,6 +47,10 @@ std::vector<std::string> SplitStatements(std::string_view script) {
   return statements;
 }
 
+std::vector<std::string_view> DemoScripts() {
+  return {DemoSql(), DemoProductionSql(), DemoPlanningSql()};
+}
+
 std::vector<std::string> SchemaTables() {
   std::vector<std::string> tables;
   constexpr std::string_view kCreate = "CREATE TABLE ";
@@ -108,7 +112,12 @@ Status Initialize(const Binary4& connection, bool reset, bool demo) {
         "the database already holds fabrica tables; use --reset to drop and recreate them");
   }
   Status status = ExecuteScript(connection, SchemaSql());
-  if (status.ok() && demo) status = ExecuteScript(connection, DemoSql());
+  if (status.ok()) status = ExecuteScript(connection, BaseSql());
+  if (!demo) return status;
+  for (std::string_view script : DemoScripts()) {
+    if (!status.ok()) break;
+    status = ExecuteScript(connection, script);
+  }
   return status;
 }
 

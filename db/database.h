@@ -12,9 +12,16 @@
 
 namespace fab::db {
 
-// The texts of db/schema.sql and db/demo.sql.
+// The texts of the scripts in db/: the schema, the rows every database needs
+// (message catalogue, task register), and the demo data.
 std::string_view SchemaSql();
+std::string_view BaseSql();
 std::string_view DemoSql();
+std::string_view DemoProductionSql();
+std::string_view DemoPlanningSql();
+
+// The demo scripts in the order they run.
+std::vector<std::string_view> DemoScripts();
 
 // The statements of a script: split at each ';' outside quotes, comment
 // lines and blank statements left out.
@@ -33,7 +40,7 @@ Status Execute(const Binary4& connection, std::string_view statement);
 // How many schema tables already exist on the connection.
 int CountSchemaTables(const Binary4& connection);
 
-// Creates the schema and loads the demo data. With `reset`, drops the schema
+// Creates the schema, loads the base rows and, with `demo`, the demo data. With `reset`, drops the schema
 // tables first; without it, refuses a database that already has any of them.
 Status Initialize(const Binary4& connection, bool reset, bool demo);
 

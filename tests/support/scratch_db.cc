@@ -75,8 +75,7 @@ std::unique_ptr<ScratchDatabase> ScratchDatabase::Create(DbKind kind, const std:
     *why = "cannot connect (the driver's reason is on standard error)";
     return nullptr;
   }
-  Status status = db::ExecuteScript(db->connection, db::SchemaSql());
-  if (status.ok() && demo) status = db::ExecuteScript(db->connection, db::DemoSql());
+  Status status = db::Initialize(db->connection, /*reset=*/false, demo);
   if (!status.ok()) {
     *why = status.message();
     return nullptr;

@@ -1,0 +1,36 @@
+-- Rows every fabrica database needs, demo or not: the message catalogue that
+-- SYNOTE reads and the task register that SYTASKS reads.
+-- Texts are plain ASCII: message fields are 62 bytes wide, and a multi-byte
+-- character could be cut in half at the edge of a fixed-width field.
+
+-- Messages set by the system's modules.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00019', 'Item de procedencia compra nao pode gerar ordem de producao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00063', 'Componente com documento inativo');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00195', 'Ordem de producao nao encontrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00231', 'Ordem de producao ja encerrada ou terminada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00236', 'Quantidade nao e multiplo do pedido multiplo do item');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00239', 'Quantidade a fabricar nao informada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00240', 'Quantidade abaixo do lote economico do item');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00241', 'Aplicacao nao permite ordem de producao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00255', 'Usuario sem nivel de acesso para esta opcao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00330', 'Nenhuma opcao disponivel para este usuario');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00370', 'Registro nao encontrado');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00597', 'Limite de linhas atingido; restrinja a selecao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('00931', 'Produto/revisao sem componentes na estrutura');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('01813', 'Usuario sem permissao para gerar ordens de producao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('01956', 'Item sem parametros de estoque cadastrados');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('02078', 'Documento de frete nao encontrado para a nota');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('02088', 'Produto/revisao deve ter componentes na estrutura');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('02089', 'Componente/revisao nao usado em produto com revisao efetiva');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('02122', 'Produto/revisao nao pode ter componentes na estrutura');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('02124', 'Componente/revisao nao usado em nenhuma estrutura');
+
+-- Messages of fabrica's own services and safeguards (09001-09099).
+-- 09001-09019: task register, settings, locks and the screen services.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09001', 'Programa nao cadastrado no registro de tarefas');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09002', 'Caminho do programa invalido no registro de tarefas');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09003', 'Registro de tarefas indisponivel; veja o erro do banco');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09010', 'Usuario sem preferencias gravadas para este programa');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09011', 'Preferencias do usuario nao gravadas; veja o erro do banco');
+-- 09020-09029: rescheduling of planning events.
+-- 09030-09039: production-order generation.

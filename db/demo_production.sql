@@ -1,0 +1,3 @@
+-- Demo data of the production routines: orders with their phases, product
+-- structures with revisions, confirmed receipt lines with tax substitution.
+-- Every value is written at its full width, as the modules send them.

@@ -1,0 +1,86 @@
+#include "frame/clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "frame/report.h"
+
+namespace fab {
+namespace {
+
+int DigitsValue(std::string_view text) {
+  int value = 0;
+  for (char c : text) value = value * 10 + (c - '0');
+  return value;
+}
+
+bool AllDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+Now MachineNow() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[16];
+  if (std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) != 14) {
+    std::memcpy(text, "00000000000000", 14);
+  }
+  Now now{};
+  std::copy(text, text + 8, now.date.begin());
+  std::copy(text + 8, text + 14, now.time.begin());
+  return now;
+}
+
+}  // namespace
+
+bool IsValidClockSetting(std::string_view text) {
+  if ((text.size() != 8 && text.size() != 14) || !AllDigits(text)) return false;
+  const int year = DigitsValue(text.substr(0, 4));
+  const int month = DigitsValue(text.substr(4, 2));
+  const int day = DigitsValue(text.substr(6, 2));
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    return false;
+  if (text.size() == 14) {
+    if (DigitsValue(text.substr(8, 2)) > 23 || DigitsValue(text.substr(10, 2)) > 59 ||
+        DigitsValue(text.substr(12, 2)) > 59)
+      return false;
+  }
+  return true;
+}
+
+Now ClockNow() {
+  const char* setting = std::getenv("FABRICA_TODAY");
+  if (setting == nullptr || *setting == '\0') return MachineNow();
+  const std::string_view text(setting);
+  if (!IsValidClockSetting(text)) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+      Report("fabrica", "FABRICA_TODAY=\"" + std::string(text.substr(0, 32)) +
+                            "\" is not YYYYMMDD or YYYYMMDDHHMMSS; using the machine's clock");
+    }
+    return MachineNow();
+  }
+  Now now{};
+  std::copy(text.begin(), text.begin() + 8, now.date.begin());
+  if (text.size() == 14) {
+    std::copy(text.begin() + 8, text.end(), now.time.begin());
+  } else {
+    now.time.fill('0');
+  }
+  return now;
+}
+
+}  // namespace fab
