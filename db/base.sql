@@ -34,3 +34,12 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09010', 'Usuario sem p
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09011', 'Preferencias do usuario nao gravadas; veja o erro do banco');
 -- 09020-09029: rescheduling of planning events.
 -- 09030-09039: production-order generation.
+
+-- The task register: the module path of every window program a window may
+-- open. A program that is not here cannot be opened.
+INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7030', 'PGMS\INQ\INQP7030.DLL                   ');
+INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7110', 'PGMS\INQ\INQP7110.DLL                   ');
+INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7170', 'PGMS\INQ\INQP7170.DLL                   ');
+INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7180', 'PGMS\INQ\INQP7180.DLL                   ');
+INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7280', 'PGMS\INQ\INQP7280.DLL                   ');
+INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('MRPPMOGN', 'PGMS\MRP\MRPPMOGN.DLL                   ');

@@ -345,6 +345,18 @@ CREATE TABLE GRLATASK (
     PRIMARY KEY (ATASK_PROGRAMA)
 );
 
+-- Task log: every window opened ("I") and ended ("E"), by user, with the
+-- calling program and the target. Written by SYTASKS. Our own layout.
+CREATE TABLE GRLATLOG (
+    ATLOG_MATRICULA     CHAR(15)        NOT NULL,
+    ATLOG_PROGRAMA      CHAR(8)         NOT NULL,
+    ATLOG_DESTINO       CHAR(8)         NOT NULL,
+    ATLOG_FUNCAO        CHAR(1)         NOT NULL,
+    ATLOG_DATA          CHAR(8)         NOT NULL,
+    ATLOG_HORA          CHAR(8)         NOT NULL
+);
+CREATE INDEX GRLATLOG_I1 ON GRLATLOG (ATLOG_MATRICULA, ATLOG_PROGRAMA);
+
 -- Planning events of a sales-order schedule line (tree by parent/child/sibling pointers).
 -- Read and updated by MRPPEVDT. Event dates are factory-calendar day numbers (CHAR(8) digit strings).
 CREATE TABLE PLNAEVEN (

@@ -31,16 +31,21 @@ int DaysInMonth(int year, int month) {
 }
 
 Now MachineNow() {
-  const std::time_t seconds = std::time(nullptr);
+  timespec clock{};
+  clock_gettime(CLOCK_REALTIME, &clock);
   std::tm local{};
-  localtime_r(&seconds, &local);
-  char text[16];
-  if (std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local) != 14) {
-    std::memcpy(text, "00000000000000", 14);
+  localtime_r(&clock.tv_sec, &local);
+  char text[24];
+  if (std::strftime(text, sizeof text, "%Y%m%d%H%M%S%z", &local) != 19) {
+    std::memcpy(text, "00000000000000+0000", 19);
   }
   Now now{};
   std::copy(text, text + 8, now.date.begin());
   std::copy(text + 8, text + 14, now.time.begin());
+  std::copy(text + 14, text + 19, now.utc_offset.begin());
+  const long hundredths = clock.tv_nsec / 10000000;
+  now.hundredths = {static_cast<char>('0' + hundredths / 10),
+                    static_cast<char>('0' + hundredths % 10)};
   return now;
 }
 
@@ -73,13 +78,14 @@ Now ClockNow() {
     }
     return MachineNow();
   }
-  Now now{};
+  Now now = MachineNow();
   std::copy(text.begin(), text.begin() + 8, now.date.begin());
   if (text.size() == 14) {
     std::copy(text.begin() + 8, text.end(), now.time.begin());
   } else {
     now.time.fill('0');
   }
+  now.hundredths.fill('0');
   return now;
 }
 

@@ -10,8 +10,10 @@
 namespace fab {
 
 struct Now {
-  std::array<char, 8> date;  // YYYYMMDD
-  std::array<char, 6> time;  // HHMMSS
+  std::array<char, 8> date;        // YYYYMMDD
+  std::array<char, 6> time;        // HHMMSS
+  std::array<char, 2> hundredths;  // of a second
+  std::array<char, 5> utc_offset;  // +HHMM or -HHMM, the machine's
 
   std::string_view Date() const { return {date.data(), date.size()}; }
   std::string_view Time() const { return {time.data(), time.size()}; }

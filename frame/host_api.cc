@@ -10,6 +10,7 @@
 #include "frame/module.h"
 #include "frame/odbc.h"
 #include "frame/report.h"
+#include "frame/service_connection.h"
 
 namespace fab {
 namespace {
@@ -98,11 +99,13 @@ extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int3
   }
   *env = fab::RegisterHandle(HandleKind::kEnvironment, henv);
   *conn = fab::RegisterHandle(HandleKind::kConnection, hdbc);
+  fab::SetServiceConnection(*env, *conn);
   return 0;
 }
 
 extern "C" void fab_disconnect(int32_t env, int32_t conn) {
   using fab::HandleKind;
+  fab::ForgetServiceConnection(conn);
   SQLHANDLE hdbc = fab::LookupHandle(HandleKind::kConnection, conn);
   if (hdbc != SQL_NULL_HANDLE) {
     SQLDisconnect(hdbc);

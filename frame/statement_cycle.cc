@@ -78,26 +78,50 @@ void StatementCycle::Check(std::int16_t rc, bool also_ok_1) {
   db_.ReportFailure(handle_);
 }
 
-void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacity,
-                          std::span<const Column> columns) {
+bool StatementCycle::Begin() {
   Drop();
   // Step 1.
   handle_.Set(0);
   // Step 2.
   Check(odbc::AllocStmt(db_.conexao_odbc(), handle_), false);
   open_ = true;
+  const bool allocated = db_.status() == SQL_SUCCESS;
   // Step 3.
   if (UsesStaticCursor(db_.tipo_sgbd()))
     Check(odbc::SetStmtOption(handle_, SQL_CURSOR_TYPE, SQL_CURSOR_STATIC), false);
-  // Step 4. A text that did not fit its area is never sent.
+  return allocated;
+}
+
+// Step 4. A text that did not fit its area is never sent. Returns the
+// execution's result.
+bool StatementCycle::Send(const char* text, bool overflowed, std::size_t capacity,
+                          bool accept_no_data) {
   if (overflowed) {
     Report("fabrica", "statement text longer than its " + std::to_string(capacity) +
                           "-character area; not run");
     db_.status() = SQL_ERROR;
-  } else {
-    Journalize(text);
-    Check(odbc::ExecDirect(handle_, text), true);
+    return false;
   }
+  Journalize(text);
+  const std::int16_t rc = odbc::ExecDirect(handle_, text);
+  if (accept_no_data && rc == SQL_NO_DATA) {
+    db_.status() = SQL_SUCCESS;
+    return true;
+  }
+  Check(rc, true);
+  return db_.status() == SQL_SUCCESS || db_.status() == SQL_SUCCESS_WITH_INFO;
+}
+
+bool StatementCycle::Execute(const char* text, bool overflowed, std::size_t capacity) {
+  const bool ran = Begin() && Send(text, overflowed, capacity, /*accept_no_data=*/true);
+  Drop();
+  return ran && db_.status() == SQL_SUCCESS;
+}
+
+void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacity,
+                          std::span<const Column> columns) {
+  Begin();
+  Send(text, overflowed, capacity, /*accept_no_data=*/false);
   // Step 5.
   columns_.assign(columns.begin(), columns.end());
   std::size_t total = 0;

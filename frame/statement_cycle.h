@@ -110,12 +110,24 @@ class StatementCycle {
   // Step 6 a to c: true when a row was fetched and the current return code is 0.
   bool Fetch();
 
+  // A change (INSERT, UPDATE, DELETE): steps 1 to 4 and 7. The execution's
+  // 100 (nothing matched) is a result, not a failure. True when it ran
+  // without a failure. Drivers differ in whether they say that nothing
+  // matched, so callers that must know read the row first.
+  template <std::size_t Capacity>
+  bool Execute(const SqlText<Capacity>& text) {
+    return Execute(text.c_str(), text.overflowed(), Capacity);
+  }
+
   // Step 7. Safe to call more than once.
   void Drop();
 
  private:
   void Open(const char* text, bool overflowed, std::size_t capacity,
             std::span<const Column> columns);
+  bool Execute(const char* text, bool overflowed, std::size_t capacity);
+  bool Begin();
+  bool Send(const char* text, bool overflowed, std::size_t capacity, bool accept_no_data);
   void Check(std::int16_t rc, bool also_ok_1);
 
   DbSession& db_;

@@ -6,6 +6,7 @@
 
 #include "frame/host_api.h"
 #include "frame/numbers.h"
+#include "frame/screen_services.h"
 #include "host/catalog.h"
 
 namespace fab::host {
@@ -253,6 +254,7 @@ int RunCallCommand(const Connection& connection, const std::vector<std::string>&
       return 2;
     }
   }
+  ClearShownOnScreen();
   if (record.Call() == FAB_NOT_RESOLVED) {
     std::fprintf(stderr,
                  "fabrica call: module %s could not be loaded (reason above); is "
@@ -261,6 +263,13 @@ int RunCallCommand(const Connection& connection, const std::vector<std::string>&
     return 1;
   }
   std::fputs(record.Format().c_str(), stdout);
+  // The screen layer is not here yet: what the window services showed is
+  // printed after the parameters.
+  for (const Shown& shown : ShownOnScreen()) {
+    std::string line = "shown by " + shown.service + ":";
+    for (const std::string& field : shown.fields) line += " \"" + field + "\"";
+    std::puts(line.c_str());
+  }
   return 0;
 }
 

@@ -4,17 +4,30 @@
 #include <cctype>
 
 #include "app/number_converter.h"
+#include "app/rem63010.h"
+#include "app/rtn50290.h"
 #include "app/sysqler.h"
+#include "app/window_services.h"
 #include "rtn/rtn50150.h"
 
 namespace fab::host {
 namespace {
 
 constexpr std::array kModules = {
+    DescribeModule<Rem63010Params>("REM63010", "PGMS\\REM\\REM63010.DLL"),
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
+    DescribeModule<Rtn50290Params>("RTN50290", "PGMS\\RTN\\RTN50290.DLL"),
+    DescribeModule<SyaboutParams>("SYABOUT", "PGMS\\SYABOUT.DLL"),
+    DescribeModule<SyalertParams>("SYALERT", "PGMS\\SYALERT.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD02", "PGMS\\SYAUXD02.DLL"),
+    DescribeModule<SybusyParams>("SYBUSY", "PGMS\\SYBUSY.DLL"),
+    DescribeModule<SyguideParams>("SYGUIDE", "PGMS\\SYGUIDE.DLL"),
+    DescribeModule<SyhintParams>("SYHINT", "PGMS\\SYHINT.DLL"),
+    DescribeModule<SynoteParams>("SYNOTE", "PGMS\\SYNOTE.DLL"),
     DescribeModule<SysqlerParams>("SYSQLER", "PGMS\\SYSQLER.DLL"),
+    DescribeModule<SytasksParams>("SYTASKS", "PGMS\\SYTASKS.DLL"),
+    DescribeModule<SytodayParams>("SYTODAY", "PGMS\\SYTODAY.DLL"),
 };
 
 bool SameId(std::string_view a, std::string_view b) {

@@ -147,6 +147,35 @@ TEST_P(StatementCycleTest, AFailedStatementIsReportedAndTheCycleRunsOnToTheDrop)
   EXPECT_TRUE(named) << "the diagnostic names the cause";
 }
 
+TEST_P(StatementCycleTest, AChangeThatMatchesNothingIsNoFailure) {
+  InsertItem("PA-1000", "OLD");
+  const std::uint64_t reports = ReportCount();
+  DbSession db = Session();
+  StatementCycle cycle(db, handle_comando_);
+  const struct { const char* item; } kCases[] = {{"PA-1000"}, {"NOT-ON-FILE"}};
+  for (const auto& c : kCases) {
+    texto_sql_.Begin()
+        << "UPDATE ADMAPEST SET APEST_LOCALIZACAO = 'NEW       ' WHERE APEST_COD_ITEM = "
+        << Quoted(Text<16>(c.item));
+    EXPECT_TRUE(cycle.Execute(texto_sql_)) << c.item;
+    EXPECT_EQ(status_, 0) << c.item;
+    EXPECT_EQ(handle_comando_.Get(), 0) << "dropped";
+  }
+  EXPECT_EQ(ReportCount(), reports) << "nothing reported";
+  EXPECT_EQ(QueryOne("SELECT APEST_LOCALIZACAO FROM ADMAPEST"), "NEW       ");
+}
+
+TEST_P(StatementCycleTest, AFailedChangeIsReportedAndDropped) {
+  QuietReports quiet;
+  const std::uint64_t reports = ReportCount();
+  texto_sql_.Begin() << "DELETE FROM NO_SUCH_TABLE";
+  DbSession db = Session();
+  StatementCycle cycle(db, handle_comando_);
+  EXPECT_FALSE(cycle.Execute(texto_sql_));
+  EXPECT_EQ(handle_comando_.Get(), 0);
+  EXPECT_GT(ReportCount(), reports);
+}
+
 TEST_P(StatementCycleTest, AnUnusableConnectionFieldIsReportedNeverACrash) {
   QuietReports quiet;
   conexao_ = Binary4();  // spaces, as fresh storage holds
