@@ -37,7 +37,7 @@ Now MachineNow() {
   localtime_r(&clock.tv_sec, &local);
   char text[24];
   if (std::strftime(text, sizeof text, "%Y%m%d%H%M%S%z", &local) != 19) {
-    std::memcpy(text, "00000000000000+0000", 19);
+    std::strcpy(text, "00000000000000+0000");
   }
   Now now{};
   std::copy(text, text + 8, now.date.begin());

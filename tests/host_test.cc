@@ -572,35 +572,61 @@ TEST_F(HostTest, DbInitCreatesRefusesAndResets) {
 
 struct CallCase {
   const char* name;
+  const char* module;
   std::vector<std::string> parameters;
   std::vector<std::string> lines;  // each a whole line of stdout
 };
 
 const CallCase kCalls[] = {
-    {"ItemNotOnFile", {"FUNCAO=A", "COD-ITEM=NOPE"}, {"COD-ITEM=NOPE", "COD-MENSAGEM=01956"}},
+    {"ItemNotOnFile",
+     "RTN50150",
+     {"FUNCAO=A", "COD-ITEM=NOPE"},
+     {"COD-ITEM=NOPE", "COD-MENSAGEM=01956"}},
     // Function 7 fills its own fields and leaves the others as given: blank.
     {"Function7",
+     "RTN50150",
      {"FUNCAO=7", "COD-ITEM=PA-1000"},
      {"PRZ-ENTREGA=0005", "CICLO-FAB=0003", "ANTECIPACAO=0002", "TEMPO-LT-ECO=S",
       "LT-ECONOMICO=50.000", "PED-MULTIPLO=0.000", "IND-RES-ESTQ=10.50", "TIPO-APLC=S",
       "LOTE-MAXIMO=", "CLASSE-ABC=", "PLANEJADOR=", "COD-MENSAGEM=00000", "COD-EMPRESA=01",
       "COD-UNIDADE=SP01"}},
     {"Function7KeepsAGivenValue",
+     "RTN50150",
      {"FUNCAO=7", "COD-ITEM=PA-1000", "LOTE-MAXIMO=12.5"},
      {"LOTE-MAXIMO=12.500", "PRZ-ENTREGA=0005"}},
     {"ItemWithAQuote",
+     "RTN50150",
      {"FUNCAO=1", "COD-ITEM=O'RING-50"},
      {"COD-ITEM=O'RING-50", "PED-MULTIPLO=100.000", "PLANEJADOR=MR", "DATA-ULT-INV=10062025",
       "COD-MENSAGEM=00000"}},
     {"NoRowGivesDefaults",
+     "RTN50150",
      {"FUNCAO=1", "COD-ITEM=PE-4000"},
      {"CLASSE-ABC=C", "USA-LOCAL=N", "PER-PEDIDOS=9", "PALLET=0000", "LOTE-MAXIMO=0.000",
       "TIPO-APLC=S", "COD-MENSAGEM=00000"}},
+    // The services read the host's connection, SYNOTE without being handed it.
+    {"MessageText",
+     "SYNOTE",
+     {"COD-MENSAGEM=00195"},
+     {"TEXTO-MENSAGEM=Ordem de producao nao encontrada"}},
+    {"TaskPath",
+     "SYTASKS",
+     {"FUNCAO-TAREFA=I", "PGM-DESTINO=INQP7030", "COD-USUARIO=ana"},
+     {"CAMINHO-DESTINO=PGMS\\INQ\\INQP7030.DLL", "COD-MENSAGEM=00000"}},
+    {"SettingsStored",
+     "RTN50290",
+     {"FUNCAO=I", "COD-USUARIO=ana", "PGM-PROPRIO=INQP7030", "AREA-PREFERENCIAS=S10"},
+     {"COD-MENSAGEM=00000"}},
+    {"SettingsRead",
+     "RTN50290",
+     {"FUNCAO=", "COD-USUARIO=ana", "PGM-PROPRIO=INQP7030"},
+     {"AREA-PREFERENCIAS=S10", "COD-MENSAGEM=00000"}},
+    {"ShownOnTheScreen", "SYALERT", {"TEXTO-MENSAGEM=Ola"}, {"shown by SYALERT: \"Ola\""}},
 };
 
 class CallTest : public HostTestWith<DbKind> {};
 
-TEST_P(CallTest, Rtn50150) {
+TEST_P(CallTest, ModulesOnTheDemoDatabase) {
   EnvChanges env;
   std::string kind_line = "TIPO-SGBD=SQLITE";
   if (GetParam() == DbKind::kPostgres) {
@@ -623,13 +649,15 @@ TEST_P(CallTest, Rtn50150) {
 
   for (const CallCase& c : kCalls) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"call", "RTN50150"};
+    std::vector<std::string> args = {"call", c.module};
     args.insert(args.end(), c.parameters.begin(), c.parameters.end());
     const Outcome r = Fabrica(args, env);
     ASSERT_EQ(r.status, 0) << r.Describe();
     EXPECT_EQ(r.err, "") << r.Describe();
     for (const std::string& line : c.lines) EXPECT_TRUE(r.HasLine(line)) << line << r.Describe();
-    EXPECT_TRUE(r.HasLine(kind_line)) << r.Describe();
+    if (Contains(r.out, "TIPO-SGBD=")) {
+      EXPECT_TRUE(r.HasLine(kind_line)) << r.Describe();
+    }
   }
   EXPECT_EQ(Exists("fabrica.db"), GetParam() == DbKind::kSqlite);
 }
