@@ -40,8 +40,8 @@ Status Execute(const Binary4& connection, std::string_view statement);
 // How many schema tables already exist on the connection.
 int CountSchemaTables(const Binary4& connection);
 
-// Creates the schema, loads the base rows and, with `demo`, the demo data. With `reset`, drops the schema
-// tables first; without it, refuses a database that already has any of them.
+// Creates the schema, loads the base rows and, with `demo`, the demo data. With `reset`, drops the
+// schema tables first; without it, refuses a database that already has any of them.
 Status Initialize(const Binary4& connection, bool reset, bool demo);
 
 }  // namespace fab::db
