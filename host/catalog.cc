@@ -6,12 +6,20 @@
 #include "app/number_converter.h"
 #include "app/sysqler.h"
 #include "rtn/rtn50150.h"
+#include "rtn/rtn50180.h"
+#include "rtn/rtn50200.h"
+#include "rtn/rtn50270.h"
+#include "rtn/rtn50300.h"
 
 namespace fab::host {
 namespace {
 
 constexpr std::array kModules = {
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
+    DescribeModule<Rtn50180Params>("RTN50180", "PGMS\\RTN\\RTN50180.DLL"),
+    DescribeModule<Rtn50200Params>("RTN50200", "PGMS\\RTN\\RTN50200.DLL"),
+    DescribeModule<Rtn50270Params>("RTN50270", "PGMS\\RTN\\RTN50270.DLL"),
+    DescribeModule<Rtn50300Params>("RTN50300", "PGMS\\RTN\\RTN50300.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD02", "PGMS\\SYAUXD02.DLL"),
     DescribeModule<SysqlerParams>("SYSQLER", "PGMS\\SYSQLER.DLL"),

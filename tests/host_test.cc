@@ -598,6 +598,35 @@ const CallCase kCalls[] = {
       "TIPO-APLC=S", "COD-MENSAGEM=00000"}},
 };
 
+// The production routines on the demo data; the first parameter names the
+// module. A table prints one line per entry, equal entries as one range.
+const CallCase kProductionCalls[] = {
+    {"OrderFinished",
+     {"RTN50180", "FUNCAO=2", "NUM-OP=102"},
+     {"COD-ITEM=SA-2000", "DATA-TER=21112026", "QTD-FABRICADA=200.000", "PROCEDENCIA=F",
+      "COD-MENSAGEM=00231"}},
+    {"OrderRemaining",
+     {"RTN50180", "FUNCAO=3", "NUM-OP=101"},
+     {"QTD-FABRICAR=120.000", "QTD-FABRICADA=74.500", "COD-ITEM=", "COD-MENSAGEM=00000"}},
+    {"AllPhases",
+     {"RTN50200", "FUNCAO=2", "NUM-OP=101", "PRIO-SCT=1"},
+     {"QTD-FASES=005",
+      "TABELA-FASES(1)=0010CORTAR BARRA NO COMPRIMENTO                            IT-CORTE-01",
+      "TABELA-FASES(4)=0020REBARBAR",
+      "TABELA-FASES(5)=0030TESTE HIDROSTATICO                                     IT-TESTE-01",
+      "TABELA-FASES(6-1000)=0000"}},
+    {"HasComponents",
+     {"RTN50270", "FUNCAO=2", "COD-PRODUTO=PA-1000", "REV-PRODUTO=B"},
+     {"COD-MENSAGEM=00000"}},
+    {"NotInAnEffectiveRevision",
+     {"RTN50270", "FUNCAO=5", "COD-COMPONENTE=PE-4000"},
+     {"COD-MENSAGEM=02089"}},
+    {"LastSubstitution",
+     {"RTN50300", "FUNCAO=1", "COD-ITEM=O'RING-50"},
+     {"QTD-RECEBIDA=2500.000", "BASE-SUBT=3912.50", "PERC-SUBT=45.50", "VALOR-SUBT=254.25",
+      "VALOR-ICM=450.00", "COD-MENSAGEM=00000"}},
+};
+
 class CallTest : public HostTestWith<DbKind> {};
 
 TEST_P(CallTest, Rtn50150) {
@@ -630,6 +659,16 @@ TEST_P(CallTest, Rtn50150) {
     EXPECT_EQ(r.err, "") << r.Describe();
     for (const std::string& line : c.lines) EXPECT_TRUE(r.HasLine(line)) << line << r.Describe();
     EXPECT_TRUE(r.HasLine(kind_line)) << r.Describe();
+  }
+  for (const CallCase& c : kProductionCalls) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"call"};
+    args.insert(args.end(), c.parameters.begin(), c.parameters.end());
+    const Outcome r = Fabrica(args, env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(r.err, "") << r.Describe();
+    for (const std::string& line : c.lines) EXPECT_TRUE(r.HasLine(line)) << line << r.Describe();
+    EXPECT_LT(r.out.size(), 2000u) << "a long table stays short";
   }
   EXPECT_EQ(Exists("fabrica.db"), GetParam() == DbKind::kSqlite);
 }
