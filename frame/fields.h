@@ -157,34 +157,60 @@ struct ReturnCode {
   void Set(std::int16_t v) { std::memcpy(bytes, &v, 2); }
 };
 
+// A table of N entries of one record type, back to back. Entries are plain
+// records of fields, so a default-constructed table holds spaces.
+template <class Entry, std::size_t N>
+struct Table {
+  static_assert(alignof(Entry) == 1, "entries are byte layouts");
+  static constexpr std::size_t kEntries = N;
+  Entry entries[N];
+
+  Entry& operator[](std::size_t i) { return entries[i]; }
+  const Entry& operator[](std::size_t i) const { return entries[i]; }
+};
+
 // The kind, width and decimals of a field type, for generic code (parameter
-// descriptions, column binding).
+// descriptions, column binding); kEntryWidth is a table's entry width, 0 for
+// a plain field.
 template <class F>
 struct FieldTraits;
 template <std::size_t N>
 struct FieldTraits<Text<N>> {
   static constexpr FieldKind kKind = FieldKind::kText;
   static constexpr std::size_t kDecimals = 0;
+  static constexpr std::size_t kEntryWidth = 0;
 };
 template <std::size_t N, std::size_t D>
 struct FieldTraits<Digits<N, D>> {
   static constexpr FieldKind kKind = FieldKind::kDigits;
   static constexpr std::size_t kDecimals = D;
+  static constexpr std::size_t kEntryWidth = 0;
 };
 template <std::size_t N, std::size_t D>
 struct FieldTraits<SignedDigits<N, D>> {
   static constexpr FieldKind kKind = FieldKind::kSignedDigits;
   static constexpr std::size_t kDecimals = D;
+  static constexpr std::size_t kEntryWidth = 0;
 };
 template <>
 struct FieldTraits<Binary4> {
   static constexpr FieldKind kKind = FieldKind::kBinary4;
   static constexpr std::size_t kDecimals = 0;
+  static constexpr std::size_t kEntryWidth = 0;
 };
 template <>
 struct FieldTraits<ReturnCode> {
   static constexpr FieldKind kKind = FieldKind::kReturnCode;
   static constexpr std::size_t kDecimals = 0;
+  static constexpr std::size_t kEntryWidth = 0;
+};
+
+// A table goes across as text, entry by entry.
+template <class Entry, std::size_t N>
+struct FieldTraits<Table<Entry, N>> {
+  static constexpr FieldKind kKind = FieldKind::kText;
+  static constexpr std::size_t kDecimals = 0;
+  static constexpr std::size_t kEntryWidth = sizeof(Entry);
 };
 
 // Message codes: five digits, "00000" meaning nothing to report.

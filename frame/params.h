@@ -28,6 +28,7 @@ struct ParamSpec {
   FieldKind kind;
   std::size_t width;  // bytes
   std::size_t decimals;
+  std::size_t entry_width;  // a table's entry width; 0 for a plain field
 };
 
 // The description of one module's entry, for `fabrica call`.
@@ -64,7 +65,8 @@ std::int16_t EnterModule(const char* id, std::int32_t argc, void** argv, Body bo
 #define FAB_PARAM_COUNT_(name, label, ...) +1
 #define FAB_PARAM_SPEC_(name, label, ...)                                              \
   ::fab::ParamSpec{label, ::fab::FieldTraits<__VA_ARGS__>::kKind, sizeof(__VA_ARGS__), \
-                   ::fab::FieldTraits<__VA_ARGS__>::kDecimals},
+                   ::fab::FieldTraits<__VA_ARGS__>::kDecimals,                         \
+                   ::fab::FieldTraits<__VA_ARGS__>::kEntryWidth},
 #define FAB_PARAM_FROM_ARGV_(name, label, ...) *static_cast<__VA_ARGS__*>(argv[index++]),
 #define FAB_PARAM_FROM_VALUES_(name, label, ...) values.name,
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "frame/host_api.h"
 #include "frame/numbers.h"
@@ -222,8 +223,36 @@ std::string CallRecord::Value(const std::string& name) const {
 
 std::string CallRecord::Format() const {
   std::string out;
-  for (std::size_t i = 0; i < module_.count; ++i)
-    out += std::string(module_.params[i].name) + "=" + Value(module_.params[i].name) + "\n";
+  for (std::size_t i = 0; i < module_.count; ++i) {
+    const ParamSpec& param = module_.params[i];
+    if (param.entry_width == 0) {
+      out += std::string(param.name) + "=" + Value(param.name) + "\n";
+      continue;
+    }
+    // A table, one line per entry, so that a long one stays readable; a run
+    // of equal entries (the empty ones at the end) is one line, NAME(4-1000).
+    const std::vector<char>& field = fields_[i];
+    const std::size_t width = param.entry_width;
+    const std::size_t entries = field.size() / width;
+    for (std::size_t first = 0; first < entries;) {
+      const std::string_view entry(field.data() + first * width, width);
+      std::size_t last = first;
+      while (last + 1 < entries &&
+             std::string_view(field.data() + (last + 1) * width, width) == entry)
+        ++last;
+      out += param.name;
+      out += '(';
+      out += std::to_string(first + 1);
+      if (last > first) {
+        out += '-';
+        out += std::to_string(last + 1);
+      }
+      out += ")=";
+      out += Printable(entry.data(), entry.size());
+      out += '\n';
+      first = last + 1;
+    }
+  }
   return out;
 }
 

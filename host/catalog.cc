@@ -9,6 +9,10 @@
 #include "app/sysqler.h"
 #include "app/window_services.h"
 #include "rtn/rtn50150.h"
+#include "rtn/rtn50180.h"
+#include "rtn/rtn50200.h"
+#include "rtn/rtn50270.h"
+#include "rtn/rtn50300.h"
 
 namespace fab::host {
 namespace {
@@ -16,7 +20,11 @@ namespace {
 constexpr std::array kModules = {
     DescribeModule<Rem63010Params>("REM63010", "PGMS\\REM\\REM63010.DLL"),
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
+    DescribeModule<Rtn50180Params>("RTN50180", "PGMS\\RTN\\RTN50180.DLL"),
+    DescribeModule<Rtn50200Params>("RTN50200", "PGMS\\RTN\\RTN50200.DLL"),
+    DescribeModule<Rtn50270Params>("RTN50270", "PGMS\\RTN\\RTN50270.DLL"),
     DescribeModule<Rtn50290Params>("RTN50290", "PGMS\\RTN\\RTN50290.DLL"),
+    DescribeModule<Rtn50300Params>("RTN50300", "PGMS\\RTN\\RTN50300.DLL"),
     DescribeModule<SyaboutParams>("SYABOUT", "PGMS\\SYABOUT.DLL"),
     DescribeModule<SyalertParams>("SYALERT", "PGMS\\SYALERT.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),

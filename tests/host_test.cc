@@ -622,6 +622,38 @@ const CallCase kCalls[] = {
      {"FUNCAO=", "COD-USUARIO=ana", "PGM-PROPRIO=INQP7030"},
      {"AREA-PREFERENCIAS=S10", "COD-MENSAGEM=00000"}},
     {"ShownOnTheScreen", "SYALERT", {"TEXTO-MENSAGEM=Ola"}, {"shown by SYALERT: \"Ola\""}},
+    // The production routines; a table prints one line per entry, equal
+    // entries as one range.
+    {"OrderFinished",
+     "RTN50180",
+     {"FUNCAO=2", "NUM-OP=102"},
+     {"COD-ITEM=SA-2000", "DATA-TER=21112026", "QTD-FABRICADA=200.000", "PROCEDENCIA=F",
+      "COD-MENSAGEM=00231"}},
+    {"OrderRemaining",
+     "RTN50180",
+     {"FUNCAO=3", "NUM-OP=101"},
+     {"QTD-FABRICAR=120.000", "QTD-FABRICADA=74.500", "COD-ITEM=", "COD-MENSAGEM=00000"}},
+    {"AllPhases",
+     "RTN50200",
+     {"FUNCAO=2", "NUM-OP=101", "PRIO-SCT=1"},
+     {"QTD-FASES=005",
+      "TABELA-FASES(1)=0010CORTAR BARRA NO COMPRIMENTO                            IT-CORTE-01",
+      "TABELA-FASES(4)=0020REBARBAR",
+      "TABELA-FASES(5)=0030TESTE HIDROSTATICO                                     IT-TESTE-01",
+      "TABELA-FASES(6-1000)=0000"}},
+    {"HasComponents",
+     "RTN50270",
+     {"FUNCAO=2", "COD-PRODUTO=PA-1000", "REV-PRODUTO=B"},
+     {"COD-MENSAGEM=00000"}},
+    {"NotInAnEffectiveRevision",
+     "RTN50270",
+     {"FUNCAO=5", "COD-COMPONENTE=PE-4000"},
+     {"COD-MENSAGEM=02089"}},
+    {"LastSubstitution",
+     "RTN50300",
+     {"FUNCAO=1", "COD-ITEM=O'RING-50"},
+     {"QTD-RECEBIDA=2500.000", "BASE-SUBT=3912.50", "PERC-SUBT=45.50", "VALOR-SUBT=254.25",
+      "VALOR-ICM=450.00", "COD-MENSAGEM=00000"}},
 };
 
 class CallTest : public HostTestWith<DbKind> {};
@@ -658,6 +690,7 @@ TEST_P(CallTest, ModulesOnTheDemoDatabase) {
     if (Contains(r.out, "TIPO-SGBD=")) {
       EXPECT_TRUE(r.HasLine(kind_line)) << r.Describe();
     }
+    EXPECT_LT(r.out.size(), 2000u) << "a long table stays short";
   }
   EXPECT_EQ(Exists("fabrica.db"), GetParam() == DbKind::kSqlite);
 }

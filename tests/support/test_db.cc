@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "db/database.h"
 #include "frame/odbc.h"
@@ -59,6 +60,19 @@ void DbTest::SetUp() {
 void DbTest::Exec(std::string_view sql) {
   Status status = db::Execute(db_->connection, sql);
   ASSERT_TRUE(status.ok()) << status.message();
+}
+
+HiddenTable::HiddenTable(const TestDatabase& db, std::string table)
+    : db_(db), table_(std::move(table)) {
+  Status status =
+      db::Execute(db_.connection, "ALTER TABLE " + table_ + " RENAME TO " + table_ + "_HIDDEN");
+  EXPECT_TRUE(status.ok()) << status.message();
+}
+
+HiddenTable::~HiddenTable() {
+  Status status =
+      db::Execute(db_.connection, "ALTER TABLE " + table_ + "_HIDDEN RENAME TO " + table_);
+  EXPECT_TRUE(status.ok()) << status.message();
 }
 
 std::string DbTest::QueryOne(std::string_view sql) {

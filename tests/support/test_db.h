@@ -44,6 +44,20 @@ class DbTest : public ::testing::TestWithParam<DbKind> {
   TestDatabase* db_ = nullptr;
 };
 
+// Renames a table for as long as the object lives, so that every statement
+// naming it fails; the table gets its name back when the object goes.
+class HiddenTable {
+ public:
+  HiddenTable(const TestDatabase& db, std::string table);
+  ~HiddenTable();
+  HiddenTable(const HiddenTable&) = delete;
+  HiddenTable& operator=(const HiddenTable&) = delete;
+
+ private:
+  const TestDatabase& db_;
+  std::string table_;
+};
+
 // A value written at its full width between quotes, as the modules send it.
 std::string Lit(std::string_view value, std::size_t width);
 

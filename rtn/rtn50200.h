@@ -1,0 +1,40 @@
+// RTN50200 ("PGMS\RTN\RTN50200.DLL"): the phases of a production order, of
+// one operation or of all, from CPRAOPDT, in phase and line order.
+#ifndef FABRICA_RTN_RTN50200_H_
+#define FABRICA_RTN_RTN50200_H_
+
+#include <cstddef>
+
+#include "frame/fields.h"
+#include "frame/params.h"
+
+// One entry of TABELA-FASES; an empty entry is "0000" and spaces.
+struct FaseEntry {
+  fab::Digits<4> fase;
+  fab::Text<55> descricao_fase;
+  fab::Text<13> documento_fase;
+};
+static_assert(sizeof(FaseEntry) == 72);
+
+using TabelaFases = fab::Table<FaseEntry, 1000>;
+static_assert(sizeof(TabelaFases) == 72000);
+
+// QTD-FASES has three digits: a call returns at most this many phases.
+inline constexpr std::size_t kRtn50200MaxPhases = 999;
+
+#define RTN50200_PARAMETERS(X)                    \
+  X(funcao, "FUNCAO", fab::Text<1>)               \
+  X(num_op, "NUM-OP", fab::Digits<10>)            \
+  X(num_operacao, "NUM-OPERACAO", fab::Digits<5>) \
+  X(prio_sct, "PRIO-SCT", fab::Digits<2>)         \
+  X(qtd_fases, "QTD-FASES", fab::Digits<3>)       \
+  X(tabela_fases, "TABELA-FASES", TabelaFases)    \
+  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)     \
+  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)     \
+  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)        \
+  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4) \
+  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+FAB_DECLARE_PARAMETERS(Rtn50200Params, RTN50200_PARAMETERS);
+static_assert(Rtn50200Params::kCount == 11);
+
+#endif  // FABRICA_RTN_RTN50200_H_

@@ -1,0 +1,27 @@
+// RTN50300 ("PGMS\RTN\RTN50300.DLL"): the quantities and ICMS tax
+// substitution amounts of the latest confirmed receipt line (ADMANRMI) of an
+// item that was charged substitution.
+#ifndef FABRICA_RTN_RTN50300_H_
+#define FABRICA_RTN_RTN50300_H_
+
+#include "frame/fields.h"
+#include "frame/params.h"
+
+#define RTN50300_PARAMETERS(X)                        \
+  X(funcao, "FUNCAO", fab::Text<1>)                   \
+  X(cod_item, "COD-ITEM", fab::Text<16>)              \
+  X(qtd_recebida, "QTD-RECEBIDA", fab::Digits<11, 3>) \
+  X(base_subt, "BASE-SUBT", fab::Digits<12, 2>)       \
+  X(perc_subt, "PERC-SUBT", fab::Digits<4, 2>)        \
+  X(valor_subt, "VALOR-SUBT", fab::Digits<12, 2>)     \
+  X(valor_icm, "VALOR-ICM", fab::Digits<12, 2>)       \
+  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)   \
+  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)         \
+  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)         \
+  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)            \
+  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)     \
+  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+FAB_DECLARE_PARAMETERS(Rtn50300Params, RTN50300_PARAMETERS);
+static_assert(Rtn50300Params::kCount == 13);
+
+#endif  // FABRICA_RTN_RTN50300_H_
