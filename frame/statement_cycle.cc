@@ -16,6 +16,8 @@ namespace {
 
 struct Journal {
   std::atomic<bool> on{false};
+  std::atomic<StatementObserver> observer{nullptr};
+  std::atomic<void*> context{nullptr};
   std::mutex mu;
   std::deque<std::string> texts;
 };
@@ -27,6 +29,8 @@ Journal& TheJournal() {
 
 void Journalize(const char* text) {
   Journal& journal = TheJournal();
+  if (StatementObserver observer = journal.observer.load(std::memory_order_acquire))
+    observer(text, journal.context.load(std::memory_order_relaxed));
   if (!journal.on.load(std::memory_order_relaxed)) return;
   std::lock_guard<std::mutex> lock(journal.mu);
   journal.texts.emplace_back(text);
@@ -43,6 +47,12 @@ std::vector<std::string> JournaledStatements() {
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mu);
   return {journal.texts.begin(), journal.texts.end()};
+}
+
+void ObserveStatements(StatementObserver observer, void* context) {
+  Journal& journal = TheJournal();
+  journal.context.store(context, std::memory_order_relaxed);
+  journal.observer.store(observer, std::memory_order_release);
 }
 
 void ClearJournal() {
@@ -94,9 +104,17 @@ void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacit
     Report("fabrica", "statement text longer than its " + std::to_string(capacity) +
                           "-character area; not run");
     db_.status() = SQL_ERROR;
+    execute_result_ = SQL_ERROR;
   } else {
     Journalize(text);
-    Check(odbc::ExecDirect(handle_, text), true);
+    execute_result_ = odbc::ExecDirect(handle_, text);
+    if (rules_.execute_accepts_no_data) {
+      db_.status() = execute_result_;
+      if (execute_result_ != SQL_SUCCESS && execute_result_ != SQL_NO_DATA)
+        db_.ReportFailure(handle_);
+    } else {
+      Check(execute_result_, true);
+    }
   }
   // Step 5.
   columns_.assign(columns.begin(), columns.end());
@@ -116,10 +134,12 @@ void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacit
 
 bool StatementCycle::Fetch() {
   // a. Reset the row area.
-  for (const Column& column : columns_) std::memset(column.field, column.reset, column.width);
+  if (rules_.reset_row_before_fetch)
+    for (const Column& column : columns_) std::memset(column.field, column.reset, column.width);
   for (SQLLEN& indicator : indicators_) indicator = SQL_NULL_DATA;
   // b. Fetch; 0 and 100 are results, anything else a failure.
   const std::int16_t rc = odbc::Fetch(handle_);
+  fetch_result_ = rc;
   db_.status() = rc;
   if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) db_.ReportFailure(handle_);
   // c. The current return code decides.

@@ -3,8 +3,12 @@
 #include <array>
 #include <cctype>
 
+#include "app/mrppauxc.h"
 #include "app/number_converter.h"
+#include "app/rtn50170.h"
+#include "app/syenvr.h"
 #include "app/sysqler.h"
+#include "mrp/mrppevdt.h"
 #include "rtn/rtn50150.h"
 
 namespace fab::host {
@@ -12,8 +16,12 @@ namespace {
 
 constexpr std::array kModules = {
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
+    DescribeModule<Rtn50170Params>("RTN50170", "PGMS\\RTN\\RTN50170.DLL"),
+    DescribeModule<MrppevdtParams>("MRPPEVDT", "PGMS\\MRP\\MRPPEVDT.DLL"),
+    DescribeModule<MrppauxcParams>("MRPPAUXC", "PGMS\\MRP\\MRPPAUXC.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD02", "PGMS\\SYAUXD02.DLL"),
+    DescribeModule<SyenvrParams>("SYENVR", "PGMS\\SYENVR.DLL"),
     DescribeModule<SysqlerParams>("SYSQLER", "PGMS\\SYSQLER.DLL"),
 };
 
