@@ -1,5 +1,6 @@
 -- Rows every fabrica database needs, demo or not: the message catalogue that
--- SYNOTE reads and the task register that SYTASKS reads.
+-- SYNOTE reads, the task register that SYTASKS reads and the origins of items
+-- that RTN50170 reads.
 -- Texts are plain ASCII: message fields are 62 bytes wide, and a multi-byte
 -- character could be cut in half at the edge of a fixed-width field.
 
@@ -33,6 +34,11 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09003', 'Registro de t
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09010', 'Usuario sem preferencias gravadas para este programa');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09011', 'Preferencias do usuario nao gravadas; veja o erro do banco');
 -- 09020-09029: rescheduling of planning events.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09020', 'Arvore de eventos aponta evento inexistente; passada encerrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09021', 'Apontadores da arvore de eventos em ciclo; passada encerrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09022', 'Arvore de eventos com mais de 30 niveis; passada encerrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09023', 'Evento raiz nao encontrado; nada foi alterado');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09024', 'Procedencia sem cadastro em GRLAPROC; tratada como fabricada');
 -- 09030-09039: production-order generation.
 
 -- The task register: the module path of every window program a window may
@@ -43,3 +49,8 @@ INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7170', 'PGMS\I
 INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7180', 'PGMS\INQ\INQP7180.DLL                   ');
 INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('INQP7280', 'PGMS\INQ\INQP7280.DLL                   ');
 INSERT INTO GRLATASK (ATASK_PROGRAMA, ATASK_CAMINHO) VALUES ('MRPPMOGN', 'PGMS\MRP\MRPPMOGN.DLL                   ');
+-- Origins of items (RTN50170): "C" for the bought ones, "F" for the made.
+INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('F', 'F');
+INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('C', 'C');
+INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('I', 'C');
+INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('B', 'F');

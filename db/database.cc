@@ -3,6 +3,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "db/demo_calendar.h"
 #include "frame/odbc.h"
 
 namespace fab::db {
@@ -118,6 +119,7 @@ Status Initialize(const Binary4& connection, bool reset, bool demo) {
     if (!status.ok()) break;
     status = ExecuteScript(connection, script);
   }
+  if (status.ok()) status = InsertDemoCalendar(connection);
   return status;
 }
 

@@ -86,4 +86,13 @@ void ForgetHandle(HandleKind kind, std::int32_t token) {
   table.free_slots.push_back(static_cast<std::uint32_t>(entry - table.entries.data()));
 }
 
+std::size_t LiveHandleCount(HandleKind kind) {
+  Table& table = TheTable();
+  std::lock_guard<std::mutex> lock(table.mu);
+  std::size_t count = 0;
+  for (const Entry& entry : table.entries)
+    if (entry.used && entry.kind == kind) ++count;
+  return count;
+}
+
 }  // namespace fab

@@ -10,6 +10,7 @@
 
 #include <sql.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fab {
@@ -24,6 +25,10 @@ SQLHANDLE LookupHandle(HandleKind kind, std::int32_t token);
 
 // Forgets a token; later lookups of it find nothing.
 void ForgetHandle(HandleKind kind, std::int32_t token);
+
+// How many handles of that kind are registered now; lets a test see that a
+// module left no statement open.
+std::size_t LiveHandleCount(HandleKind kind);
 
 }  // namespace fab
 

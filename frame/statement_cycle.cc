@@ -16,6 +16,8 @@ namespace {
 
 struct Journal {
   std::atomic<bool> on{false};
+  std::atomic<StatementObserver> observer{nullptr};
+  std::atomic<void*> context{nullptr};
   std::mutex mu;
   std::deque<std::string> texts;
 };
@@ -27,6 +29,8 @@ Journal& TheJournal() {
 
 void Journalize(const char* text) {
   Journal& journal = TheJournal();
+  if (StatementObserver observer = journal.observer.load(std::memory_order_acquire))
+    observer(text, journal.context.load(std::memory_order_relaxed));
   if (!journal.on.load(std::memory_order_relaxed)) return;
   std::lock_guard<std::mutex> lock(journal.mu);
   journal.texts.emplace_back(text);
@@ -43,6 +47,12 @@ std::vector<std::string> JournaledStatements() {
   Journal& journal = TheJournal();
   std::lock_guard<std::mutex> lock(journal.mu);
   return {journal.texts.begin(), journal.texts.end()};
+}
+
+void ObserveStatements(StatementObserver observer, void* context) {
+  Journal& journal = TheJournal();
+  journal.context.store(context, std::memory_order_relaxed);
+  journal.observer.store(observer, std::memory_order_release);
 }
 
 void ClearJournal() {
@@ -92,28 +102,35 @@ bool StatementCycle::Begin() {
   return allocated;
 }
 
-// Step 4. A text that did not fit its area is never sent. Returns the
-// execution's result.
-bool StatementCycle::Send(const char* text, bool overflowed, std::size_t capacity,
-                          bool accept_no_data) {
+// Step 4. A text that did not fit its area is never sent. A change takes 100
+// (nothing matched) as a result; so do the cursors whose rules say so, which
+// in turn count 1 as a failure. True when the execution was accepted.
+bool StatementCycle::Send(const char* text, bool overflowed, std::size_t capacity, bool change) {
   if (overflowed) {
     Report("fabrica", "statement text longer than its " + std::to_string(capacity) +
                           "-character area; not run");
     db_.status() = SQL_ERROR;
+    execute_result_ = SQL_ERROR;
     return false;
   }
   Journalize(text);
-  const std::int16_t rc = odbc::ExecDirect(handle_, text);
-  if (accept_no_data && rc == SQL_NO_DATA) {
+  execute_result_ = odbc::ExecDirect(handle_, text);
+  if (change && execute_result_ == SQL_NO_DATA) {
     db_.status() = SQL_SUCCESS;
     return true;
   }
-  Check(rc, true);
-  return db_.status() == SQL_SUCCESS || db_.status() == SQL_SUCCESS_WITH_INFO;
+  if (rules_.execute_accepts_no_data) {
+    db_.status() = execute_result_;
+    if (execute_result_ == SQL_SUCCESS || execute_result_ == SQL_NO_DATA) return true;
+    db_.ReportFailure(handle_);
+    return false;
+  }
+  Check(execute_result_, true);
+  return execute_result_ == SQL_SUCCESS || execute_result_ == SQL_SUCCESS_WITH_INFO;
 }
 
 bool StatementCycle::Execute(const char* text, bool overflowed, std::size_t capacity) {
-  const bool ran = Begin() && Send(text, overflowed, capacity, /*accept_no_data=*/true);
+  const bool ran = Begin() && Send(text, overflowed, capacity, /*change=*/true);
   Drop();
   return ran && db_.status() == SQL_SUCCESS;
 }
@@ -121,7 +138,7 @@ bool StatementCycle::Execute(const char* text, bool overflowed, std::size_t capa
 void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacity,
                           std::span<const Column> columns) {
   Begin();
-  Send(text, overflowed, capacity, /*accept_no_data=*/false);
+  Send(text, overflowed, capacity, /*change=*/false);
   // Step 5.
   columns_.assign(columns.begin(), columns.end());
   std::size_t total = 0;
@@ -140,10 +157,12 @@ void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacit
 
 bool StatementCycle::Fetch() {
   // a. Reset the row area.
-  for (const Column& column : columns_) std::memset(column.field, column.reset, column.width);
+  if (rules_.reset_row_before_fetch)
+    for (const Column& column : columns_) std::memset(column.field, column.reset, column.width);
   for (SQLLEN& indicator : indicators_) indicator = SQL_NULL_DATA;
   // b. Fetch; 0 and 100 are results, anything else a failure.
   const std::int16_t rc = odbc::Fetch(handle_);
+  fetch_result_ = rc;
   db_.status() = rc;
   if (rc != SQL_SUCCESS && rc != SQL_NO_DATA) db_.ReportFailure(handle_);
   // c. The current return code decides.

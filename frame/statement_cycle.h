@@ -90,9 +90,19 @@ Column Col(Field& field) {
   return Column{reinterpret_cast<char*>(&field), sizeof(Field), Field::kReset};
 }
 
+// Where a module's statements follow other rules than the cycle above. The
+// rescheduling program's keyed reads, for one: an execution that returns 100
+// (no row) is a result and one that returns 1 a failure, and a fetch that
+// finds no row leaves the row area as it was.
+struct CycleRules {
+  bool execute_accepts_no_data = false;  // 0 or 100 accepted; otherwise 0 or 1
+  bool reset_row_before_fetch = true;
+};
+
 class StatementCycle {
  public:
-  StatementCycle(DbSession& db, Binary4& handle_comando) : db_(db), handle_(handle_comando) {}
+  StatementCycle(DbSession& db, Binary4& handle_comando, CycleRules rules = {})
+      : db_(db), handle_(handle_comando), rules_(rules) {}
   ~StatementCycle() { Drop(); }
   StatementCycle(const StatementCycle&) = delete;
   StatementCycle& operator=(const StatementCycle&) = delete;
@@ -119,6 +129,12 @@ class StatementCycle {
     return Execute(text.c_str(), text.overflowed(), Capacity);
   }
 
+  // What SQLExecDirect returned at the last Open (SQL_ERROR when not sent).
+  std::int16_t execute_result() const { return execute_result_; }
+  // What SQLFetch returned last.
+  std::int16_t fetch_result() const { return fetch_result_; }
+  bool is_open() const { return open_; }
+
   // Step 7. Safe to call more than once.
   void Drop();
 
@@ -127,11 +143,14 @@ class StatementCycle {
             std::span<const Column> columns);
   bool Execute(const char* text, bool overflowed, std::size_t capacity);
   bool Begin();
-  bool Send(const char* text, bool overflowed, std::size_t capacity, bool accept_no_data);
+  bool Send(const char* text, bool overflowed, std::size_t capacity, bool change);
   void Check(std::int16_t rc, bool also_ok_1);
 
   DbSession& db_;
   Binary4& handle_;
+  CycleRules rules_;
+  std::int16_t execute_result_ = SQL_ERROR;
+  std::int16_t fetch_result_ = SQL_NO_DATA;
   std::vector<Column> columns_;
   std::vector<char> buffers_;
   std::vector<SQLLEN> indicators_;
@@ -144,6 +163,11 @@ class StatementCycle {
 void JournalStatements(bool on);
 std::vector<std::string> JournaledStatements();
 void ClearJournal();
+
+// A function told of every text the cycle executes, for a host that reports
+// what a job did (one at a time; null to stop). Costs one load when unset.
+using StatementObserver = void (*)(const char* text, void* context);
+void ObserveStatements(StatementObserver observer, void* context);
 
 // Replaces every NUL of a row area by a space (the list loaders do this after
 // each fetch).

@@ -3,11 +3,15 @@
 #include <array>
 #include <cctype>
 
+#include "app/mrppauxc.h"
 #include "app/number_converter.h"
 #include "app/rem63010.h"
+#include "app/rtn50170.h"
 #include "app/rtn50290.h"
+#include "app/syenvr.h"
 #include "app/sysqler.h"
 #include "app/window_services.h"
+#include "mrp/mrppevdt.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50180.h"
 #include "rtn/rtn50200.h"
@@ -18,8 +22,11 @@ namespace fab::host {
 namespace {
 
 constexpr std::array kModules = {
+    DescribeModule<MrppauxcParams>("MRPPAUXC", "PGMS\\MRP\\MRPPAUXC.DLL"),
+    DescribeModule<MrppevdtParams>("MRPPEVDT", "PGMS\\MRP\\MRPPEVDT.DLL"),
     DescribeModule<Rem63010Params>("REM63010", "PGMS\\REM\\REM63010.DLL"),
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
+    DescribeModule<Rtn50170Params>("RTN50170", "PGMS\\RTN\\RTN50170.DLL"),
     DescribeModule<Rtn50180Params>("RTN50180", "PGMS\\RTN\\RTN50180.DLL"),
     DescribeModule<Rtn50200Params>("RTN50200", "PGMS\\RTN\\RTN50200.DLL"),
     DescribeModule<Rtn50270Params>("RTN50270", "PGMS\\RTN\\RTN50270.DLL"),
@@ -30,6 +37,7 @@ constexpr std::array kModules = {
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD02", "PGMS\\SYAUXD02.DLL"),
     DescribeModule<SybusyParams>("SYBUSY", "PGMS\\SYBUSY.DLL"),
+    DescribeModule<SyenvrParams>("SYENVR", "PGMS\\SYENVR.DLL"),
     DescribeModule<SyguideParams>("SYGUIDE", "PGMS\\SYGUIDE.DLL"),
     DescribeModule<SyhintParams>("SYHINT", "PGMS\\SYHINT.DLL"),
     DescribeModule<SynoteParams>("SYNOTE", "PGMS\\SYNOTE.DLL"),

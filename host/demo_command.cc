@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/clock.h"
+
 #include "frame/host_api.h"
 #include "host/call_command.h"
 #include "host/catalog.h"
+#include "host/reschedule_command.h"
+#include "mrp/civil_date.h"
 
 namespace fab::host {
 
@@ -36,7 +40,35 @@ int RunDemoCommand(const Connection& connection, const char* program) {
                 record.Value("TIPO-APLC").c_str(), record.Value("COD-MENSAGEM").c_str());
   }
   std::printf("\nPE-4000 has no parameters on file: the routine answers with its defaults.\n");
-  std::printf("Try: %s call RTN50150 FUNCAO=7 COD-ITEM=MP-3000\n", program);
+
+  // Rescheduling: a delivery four weeks from today is too close for the
+  // components' lead times, so the passes move it later.
+  const Now now = ClockNow();
+  const std::uint32_t today = static_cast<std::uint32_t>(std::stoul(std::string(now.Date())));
+  const mrp::DataCivil due = mrp::DataDosDias(mrp::DiasCorridos(mrp::DataCivil::DeYmd(today)) + 28);
+  RescheduleOptions line;
+  line.application = "PEDIDO-4711";
+  line.product = "PA-2000";
+  line.revision = "01";
+  line.contracted = "20270331";
+  line.priority = "1";
+  line.root = "EV-0001";
+  line.forecast = std::to_string(due.Ymd());
+  std::printf(
+      "\nRescheduling (MRPPEVDT), delivery asked for %04d-%02d-%02d, with readjustment:\n\n",
+      due.ano, due.mes, due.dia);
+  if (Reschedule(connection, line) != 0) return 1;
+  RescheduleOptions fixed = line;
+  fixed.contracted = "20270430";
+  fixed.priority = "2";
+  fixed.root = "EV-0101";
+  std::printf("\nThe second line holds a fixed event (EV-0102): one pass, its dates kept:\n\n");
+  if (Reschedule(connection, fixed) != 0) return 1;
+  std::printf("\nTry: %s call RTN50150 FUNCAO=7 COD-ITEM=MP-3000\n", program);
+  std::printf(
+      "     %s reschedule --application PEDIDO-4711 --product PA-2000 --revision 01 \\\n"
+      "         --contracted 2027-03-31 --priority 1 --root EV-0001 --no-readjust\n",
+      program);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "host/catalog.h"
 #include "host/connection.h"
 #include "host/demo_command.h"
+#include "host/reschedule_command.h"
 
 namespace {
 
@@ -24,6 +25,20 @@ Commands:
                              create the tables (and the demo data); --reset drops
                              existing fabrica tables first
   call ID [NAME=VALUE ...]   call a module and print every parameter after it
+  reschedule OPTIONS         reschedule the planning events of a schedule line
+                             (MRPPEVDT) and print what changed:
+      --application A --product P --revision R --contracted DATE --priority X
+                             the schedule line (DATE: YYYY-MM-DD or YYYYMMDD)
+      --root EVENT           the top event of its tree
+      --forecast DATE        current forecast delivery date (default: the line's)
+      --readjust | --no-readjust
+                             move the delivery date until no component starts
+                             in the past (default), or compute once
+      --bring-forward        the delivery date may also come earlier
+      --request FILE         run an existing request file instead
+      --flag FILE --slot N   completion-flag file and record (default: a
+                             temporary file); jobs may share one file
+      --company C --unit U   default 01 / SP01
   modules                    list the modules `call` knows, with their parameters
 
 Options:
@@ -125,7 +140,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "modules") return ListModules();
   const bool is_db_init = command == "db" && !args.empty() && args[0] == "init";
-  if (command != "demo" && command != "call" && !is_db_init) {
+  if (command != "demo" && command != "call" && command != "reschedule" && !is_db_init) {
     std::fprintf(stderr, "fabrica: unknown command %s\n\n%s", command.c_str(), kUsage);
     return 2;
   }
@@ -134,6 +149,14 @@ int main(int argc, char** argv) {
   // which a later run would take for a filled one.
   DbInitOptions db_init;
   if (is_db_init && !ParseDbInit({args.begin() + 1, args.end()}, &db_init)) return 2;
+  fab::host::RescheduleOptions reschedule;
+  if (command == "reschedule") {
+    const fab::Status parsed = fab::host::ParseRescheduleOptions(args, &reschedule);
+    if (!parsed.ok()) {
+      std::fprintf(stderr, "fabrica reschedule: %s\n", parsed.message().c_str());
+      return 2;
+    }
+  }
 
   DefaultModuleHome();
   // `db init` creates the default database itself, to report what it does.
@@ -146,5 +169,6 @@ int main(int argc, char** argv) {
   }
   if (is_db_init) return RunDbInit(connection, db_init);
   if (command == "demo") return RunDemoCommand(connection, argv[0]);
+  if (command == "reschedule") return fab::host::Reschedule(connection, reschedule);
   return fab::host::RunCallCommand(connection, args);
 }

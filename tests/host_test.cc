@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -697,6 +698,94 @@ TEST_P(CallTest, ModulesOnTheDemoDatabase) {
 
 FAB_INSTANTIATE_DB_TEST(CallTest);
 
+// --- Rescheduling, on both databases ------------------------------------------
+
+class RescheduleTest : public HostTestWith<DbKind> {
+ protected:
+  // The demo database of the kind, made with today fixed at 16 December 2026.
+  EnvChanges DemoDatabase() {
+    EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
+    if (GetParam() == DbKind::kPostgres) {
+      std::string why;
+      const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
+      if (db == nullptr) {
+        ADD_FAILURE() << "PostgreSQL test database unavailable: " << Shown(why);
+        return env;
+      }
+      env.emplace_back("FABRICA_CONNECT", db->connection_string);
+    }
+    const Outcome r = Fabrica({"db", "init", "--reset"}, env);
+    EXPECT_EQ(r.status, 0) << r.Describe();
+    return env;
+  }
+
+  static std::vector<std::string> Line(std::vector<std::string> args) {
+    std::vector<std::string> line = {
+        "reschedule",   "--application", "PEDIDO-4711", "--product", "PA-2000", "--revision", "01",
+        "--contracted", "2027-03-31",    "--priority",  "1",         "--root",  "EV-0001"};
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
+  }
+};
+
+TEST_P(RescheduleTest, ReadjustsTheDemoLineAndPrintsWhatChanged) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+
+  // Computed once: the forecast date stays, the six events get new dates.
+  Outcome r = Fabrica(Line({"--no-readjust"}), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_EQ(r.err, "") << r.Describe();
+  EXPECT_TRUE(r.HasLine("passes made: 1")) << r.Describe();
+  EXPECT_TRUE(r.HasLine("events rewritten: 6")) << r.Describe();
+  EXPECT_TRUE(r.HasLine("forecast delivery date: 2027-01-15 -> 2027-01-15")) << r.Describe();
+  EXPECT_TRUE(r.HasLine("completion flag: written")) << r.Describe();
+  for (const char* event : {"EV-0001", "EV-0002", "EV-0003", "EV-0004", "EV-0005", "EV-0006"})
+    EXPECT_FALSE(r.Row(event).empty()) << event << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "EV-0001     2027-01-11 -> 2027-01-13   2027-01-15 (same)"))
+      << r.Describe();
+
+  // With readjustment the components would start in the past: more passes,
+  // and the delivery moves later.
+  r = Fabrica(Line({}), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_FALSE(r.HasLine("passes made: 1")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "forecast delivery date: 2027-01-15 -> 2027-0")) << r.Describe();
+  EXPECT_FALSE(r.HasLine("forecast delivery date: 2027-01-15 -> 2027-01-15")) << r.Describe();
+}
+
+TEST_P(RescheduleTest, JobsShareOneFlagFileEachWithItsOwnRecord) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const std::string flag = InFolder("jobs.flag");
+  Outcome r = Fabrica(Line({"--no-readjust", "--flag", flag, "--slot", "3"}), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_TRUE(r.HasLine("completion flag: written (" + flag + " record 3)")) << r.Describe();
+  r = Fabrica(Line({"--no-readjust", "--flag", flag, "--slot", "1"}), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  std::ifstream in(flag);
+  std::string records;
+  std::getline(in, records);
+  EXPECT_EQ(records, "101");
+}
+
+TEST_P(RescheduleTest, AnExistingRequestFileWithATopEventNotOnFile) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const std::string flag = InFolder("request.flag");
+  std::string record(82, ' ');
+  record += "01" + flag + std::string(256 - flag.size(), ' ');
+  record += "PEDIDO-4711    PA-2000         01310320271NS15012027NOPE      \n";
+  std::ofstream(InFolder("request.txt")) << record;
+  const Outcome r = Fabrica({"reschedule", "--request", InFolder("request.txt")}, env);
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_TRUE(r.HasLine("passes made: 0")) << r.Describe();
+  EXPECT_TRUE(r.HasLine("forecast delivery date: 2027-01-15 -> 2027-01-15")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "message 09023: Evento raiz nao encontrado")) << r.Describe();
+}
+
+FAB_INSTANTIATE_DB_TEST(RescheduleTest);
+
 // --- The command line ---------------------------------------------------------
 
 struct CommandLineCase {
@@ -732,6 +821,17 @@ const CommandLineCase kCommandLines[] = {
     {"NoCommand", {}, 2, false, {"usage:"}},
     {"DbWithoutInit", {"db"}, 2, false, {"usage:"}},
     {"DbInitUnknownOption", {"db", "init", "--bogus"}, 2, false, {"--bogus"}},
+    {"RescheduleWithoutTheLine",
+     {"reschedule", "--root", "EV-0001"},
+     2,
+     false,
+     {"--application is required"}},
+    {"RescheduleBadDate",
+     {"reschedule", "--contracted", "2027-02-30"},
+     2,
+     false,
+     {"--contracted 2027-02-30: not a date"}},
+    {"RescheduleBadSlot", {"reschedule", "--slot", "0"}, 2, false, {"--slot"}},
 };
 
 using CommandLineTest = HostTestWith<CommandLineCase>;

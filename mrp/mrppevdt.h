@@ -1,0 +1,33 @@
+// MRPPEVDT ("PGMS\MRP\MRPPEVDT.DLL"), the rescheduling of the planning events
+// of one sales-order schedule line against the factory calendar. One job per
+// call, driven by a request file; a completion flag is written when it ends.
+#ifndef FABRICA_MRP_MRPPEVDT_H_
+#define FABRICA_MRP_MRPPEVDT_H_
+
+#include "frame/fields.h"
+#include "frame/params.h"
+
+#define MRPPEVDT_PARAMETERS(X)                         \
+  X(area_chamador_1, "AREA-CHAMADOR-1", fab::Text<8>)  \
+  X(texto_retorno, "TEXTO-RETORNO", fab::Text<48>)     \
+  X(arq_pedido, "ARQ-PEDIDO", fab::Text<48>)           \
+  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)    \
+  X(area_chamador_2, "AREA-CHAMADOR-2", fab::Text<15>) \
+  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)          \
+  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)          \
+  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)             \
+  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)      \
+  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+FAB_DECLARE_PARAMETERS(MrppevdtParams, MRPPEVDT_PARAMETERS);
+static_assert(MrppevdtParams::kCount == 10);
+
+// Message codes of a tree that cannot be walked; each ends the job without
+// the forecast delivery date being rewritten. The events written before the
+// fault stay written.
+inline constexpr const char* kEvdtEventNotOnFile = "09020";  // a pointer names no event
+inline constexpr const char* kEvdtTreeLoops = "09021";       // an event met twice in a pass
+inline constexpr const char* kEvdtTreeTooDeep = "09022";     // more than 30 levels
+// The top event of the request is not on file: nothing is changed.
+inline constexpr const char* kEvdtTopEventNotOnFile = "09023";
+
+#endif  // FABRICA_MRP_MRPPEVDT_H_
