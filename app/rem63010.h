@@ -14,9 +14,7 @@
   X(pgm_proprio, "PGM-PROPRIO", fab::Text<8>)         \
   X(nome_tabela, "NOME-TABELA", fab::Text<8>)         \
   X(chave_registro, "CHAVE-REGISTRO", fab::Text<80>)  \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)            \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)     \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_DATABASE_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rem63010Params, REM63010_PARAMETERS);
 
 #endif  // FABRICA_APP_REM63010_H_

@@ -14,9 +14,7 @@
   X(procedencia, "PROCEDENCIA", fab::Text<1>)       \
   X(tipo_origem, "TIPO-ORIGEM", fab::Text<1>)       \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem) \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)          \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)   \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_DATABASE_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rtn50170Params, RTN50170_PARAMETERS);
 
 // An origin code that GRLAPROC does not hold: classified as made ("F").

@@ -13,9 +13,7 @@
   X(pgm_proprio, "PGM-PROPRIO", fab::Text<8>)              \
   X(area_preferencias, "AREA-PREFERENCIAS", fab::Text<80>) \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)        \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)                 \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)          \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_DATABASE_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rtn50290Params, RTN50290_PARAMETERS);
 
 // The user has no settings for the program.

@@ -10,13 +10,9 @@
 // Date and time as the run time gives them: YYYYMMDD HHMMSS hundredths and
 // the UTC offset (+HHMM), 21 characters; the database holds dates as
 // YYYYMMDD, the first eight.
-#define SYTODAY_PARAMETERS(X)                     \
-  X(data_hora, "DATA-HORA", fab::Text<21>)        \
-  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)     \
-  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)     \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)        \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4) \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+#define SYTODAY_PARAMETERS(X)              \
+  X(data_hora, "DATA-HORA", fab::Text<21>) \
+  FAB_TRAILING_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(SytodayParams, SYTODAY_PARAMETERS);
 
 #define SYNOTE_PARAMETERS(X)                        \
@@ -47,14 +43,12 @@ FAB_DECLARE_PARAMETERS(SybusyParams, SYBUSY_PARAMETERS);
   X(texto_aviso, "TEXTO-AVISO", fab::Text<62>)
 FAB_DECLARE_PARAMETERS(SyhintParams, SYHINT_PARAMETERS);
 
-#define SYGUIDE_PARAMETERS(X)                     \
-  X(acao_tela, "ACAO-TELA", fab::Text<1>)         \
-  X(evento_tela, "EVENTO-TELA", fab::Text<18>)    \
-  X(pgm_proprio, "PGM-PROPRIO", fab::Text<8>)     \
-  X(cod_usuario, "COD-USUARIO", fab::Text<15>)    \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)        \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4) \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+#define SYGUIDE_PARAMETERS(X)                  \
+  X(acao_tela, "ACAO-TELA", fab::Text<1>)      \
+  X(evento_tela, "EVENTO-TELA", fab::Text<18>) \
+  X(pgm_proprio, "PGM-PROPRIO", fab::Text<8>)  \
+  X(cod_usuario, "COD-USUARIO", fab::Text<15>) \
+  FAB_DATABASE_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(SyguideParams, SYGUIDE_PARAMETERS);
 
 #define SYALERT_PARAMETERS(X) X(texto_mensagem, "TEXTO-MENSAGEM", fab::Text<62>)

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "bench/support/bench_db.h"
+#include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "db/database.h"
 #include "frame/clock.h"
@@ -239,38 +239,11 @@ bool Prepare(Setup& setup) {
   return true;
 }
 
-// Both sides in one benchmark, alternating every iteration and each timed on
-// its own (see rtn50150_bench.cc for why).
+// Both sides in one benchmark (bench/support/paired.h).
 void BM_Paired(benchmark::State& state, Setup* setup) {
-  using Clock = std::chrono::steady_clock;
   SQLHDBC dbc = fab::LookupHandle(fab::HandleKind::kConnection, setup->db->connection.Get());
-  Clock::duration module_time{};
-  Clock::duration floor_time{};
-  bool module_first = false;
-  for (auto _ : state) {
-    module_first = !module_first;
-    bool ok = true;
-    for (int side = 0; side < 2; ++side) {
-      const bool module = (side == 0) == module_first;
-      const Clock::time_point start = Clock::now();
-      if (module) {
-        ok = RunJob(setup->job) && ok;
-        module_time += Clock::now() - start;
-      } else {
-        ok = Replay(dbc, setup->statements) && ok;
-        floor_time += Clock::now() - start;
-      }
-    }
-    if (!ok) {
-      state.SkipWithError("a job failed");
-      break;
-    }
-  }
-  using Seconds = std::chrono::duration<double>;
-  state.counters["module"] =
-      benchmark::Counter(Seconds(module_time).count(), benchmark::Counter::kAvgIterations);
-  state.counters["floor"] =
-      benchmark::Counter(Seconds(floor_time).count(), benchmark::Counter::kAvgIterations);
+  fab::bench::TimePaired(
+      state, [&] { return RunJob(setup->job); }, [&] { return Replay(dbc, setup->statements); });
 }
 
 }  // namespace

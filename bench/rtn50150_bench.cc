@@ -8,7 +8,6 @@
 #include <sqlext.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/bench_db.h"
+#include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "frame/handles.h"
 #include "frame/module.h"
@@ -112,48 +112,25 @@ bool Prepare(BenchDatabase& db) {
   return true;
 }
 
-// Both sides in one benchmark, alternating every iteration and each timed on
-// its own: a shared machine's speed can drift by a third from one second to
-// the next, and two separate benchmarks would each catch a different drift
-// (their ratio was seen anywhere from 0.8x to 1.5x); alternating, both share
-// it. The counters hold each side's seconds per iteration.
+// Both sides in one benchmark (bench/support/paired.h).
 void BM_Paired(benchmark::State& state, BenchDatabase* db) {
-  using Clock = std::chrono::steady_clock;
   Rtn50150Params::Values v = Request(*db);
   SQLHDBC dbc = fab::LookupHandle(fab::HandleKind::kConnection, db->connection.Get());
   std::array<std::array<char, 14>, 8> buffers{};
   std::array<SQLLEN, 8> indicators{};
-  Clock::duration module_time{};
-  Clock::duration floor_time{};
-  bool module_first = false;
-  for (auto _ : state) {
-    // Which side goes first alternates too, so neither always follows the other.
-    module_first = !module_first;
-    bool ok = true;
-    for (int side = 0; side < 2; ++side) {
-      const bool module = (side == 0) == module_first;
-      const Clock::time_point start = Clock::now();
-      if (module) {
+  fab::bench::TimePaired(
+      state,
+      [&] {
         std::array<void*, Rtn50150Params::kCount> argv = v.Argv();
-        ok = rtn50150.Call(static_cast<std::int32_t>(argv.size()), argv.data()) == 0 && ok;
-        module_time += Clock::now() - start;
-      } else {
-        ok = BareRead(dbc, buffers, indicators, nullptr) && ok;
-        floor_time += Clock::now() - start;
-      }
-    }
-    if (!ok) {
-      state.SkipWithError("a read failed");
-      break;
-    }
-    benchmark::DoNotOptimize(v);
-    benchmark::DoNotOptimize(buffers);
-  }
-  using Seconds = std::chrono::duration<double>;
-  state.counters["module"] =
-      benchmark::Counter(Seconds(module_time).count(), benchmark::Counter::kAvgIterations);
-  state.counters["floor"] =
-      benchmark::Counter(Seconds(floor_time).count(), benchmark::Counter::kAvgIterations);
+        const bool ok = rtn50150.Call(static_cast<std::int32_t>(argv.size()), argv.data()) == 0;
+        benchmark::DoNotOptimize(v);
+        return ok;
+      },
+      [&] {
+        const bool ok = BareRead(dbc, buffers, indicators, nullptr);
+        benchmark::DoNotOptimize(buffers);
+        return ok;
+      });
 }
 
 }  // namespace

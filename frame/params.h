@@ -59,6 +59,17 @@ std::int16_t EnterModule(const char* id, std::int32_t argc, void** argv, Body bo
 
 }  // namespace fab
 
+// The standard trailing parameters, for parameter lists to end with: the
+// database kind and the two handles, after company and unit in most lists.
+#define FAB_DATABASE_PARAMETERS(X)                \
+  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)        \
+  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4) \
+  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+#define FAB_TRAILING_PARAMETERS(X)            \
+  X(cod_empresa, "COD-EMPRESA", fab::Text<2>) \
+  X(cod_unidade, "COD-UNIDADE", fab::Text<8>) \
+  FAB_DATABASE_PARAMETERS(X)
+
 #define FAB_PARAM_REFERENCE_(name, label, ...) __VA_ARGS__& name;
 #define FAB_PARAM_VALUE_(name, label, ...) __VA_ARGS__ name;
 #define FAB_PARAM_ADDRESS_(name, label, ...) static_cast<void*>(&name),

@@ -13,11 +13,7 @@
   X(arq_pedido, "ARQ-PEDIDO", fab::Text<48>)           \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)    \
   X(area_chamador_2, "AREA-CHAMADOR-2", fab::Text<15>) \
-  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)          \
-  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)          \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)             \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)      \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_TRAILING_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(MrppevdtParams, MRPPEVDT_PARAMETERS);
 static_assert(MrppevdtParams::kCount == 10);
 

@@ -33,11 +33,7 @@
   X(planejador, "PLANEJADOR", fab::Text<2>)           \
   X(tipo_aplc, "TIPO-APLC", fab::Text<1>)             \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)   \
-  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)         \
-  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)         \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)            \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)     \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_TRAILING_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rtn50150Params, RTN50150_PARAMETERS);
 static_assert(Rtn50150Params::kCount == 31);
 

@@ -29,11 +29,7 @@ inline constexpr std::size_t kRtn50200MaxPhases = 999;
   X(prio_sct, "PRIO-SCT", fab::Digits<2>)         \
   X(qtd_fases, "QTD-FASES", fab::Digits<3>)       \
   X(tabela_fases, "TABELA-FASES", TabelaFases)    \
-  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)     \
-  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)     \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)        \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4) \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_TRAILING_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rtn50200Params, RTN50200_PARAMETERS);
 static_assert(Rtn50200Params::kCount == 11);
 

@@ -17,11 +17,7 @@
   X(cod_componente, "COD-COMPONENTE", fab::Text<16>)  \
   X(rev_componente, "REV-COMPONENTE", fab::Text<2>)   \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)   \
-  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)         \
-  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)         \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)            \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)     \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_TRAILING_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rtn50270Params, RTN50270_PARAMETERS);
 static_assert(Rtn50270Params::kCount == 12);
 

@@ -16,11 +16,7 @@
   X(valor_subt, "VALOR-SUBT", fab::Digits<12, 2>)     \
   X(valor_icm, "VALOR-ICM", fab::Digits<12, 2>)       \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)   \
-  X(cod_empresa, "COD-EMPRESA", fab::Text<2>)         \
-  X(cod_unidade, "COD-UNIDADE", fab::Text<8>)         \
-  X(tipo_sgbd, "TIPO-SGBD", fab::Text<15>)            \
-  X(ambiente_odbc, "AMBIENTE-ODBC", fab::Binary4)     \
-  X(conexao_odbc, "CONEXAO-ODBC", fab::Binary4)
+  FAB_TRAILING_PARAMETERS(X)
 FAB_DECLARE_PARAMETERS(Rtn50300Params, RTN50300_PARAMETERS);
 static_assert(Rtn50300Params::kCount == 13);
 

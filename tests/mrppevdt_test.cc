@@ -350,10 +350,11 @@ TEST_P(MrppevdtTest, ACalendarWithoutDaysIsReportedAndTheJobStillEnds) {
   EXPECT_EQ(params_.cod_mensagem.View(), "00000");
   EXPECT_EQ(ReadFile(flag_file_), "1");
   bool reported = false;
-  for (const std::string& line : RecentReports())
+  for (const std::string& line : RecentReports()) {
     reported = reported || line ==
                                "MRPPEVDT: CPRACALE holds no day from 20240000 on: every date "
                                "falls outside the calendar";
+  }
   EXPECT_TRUE(reported);
 }
 

@@ -148,7 +148,7 @@ int RunAndReportRatios(const std::vector<RatioPair>& pairs) {
         reporter.Get(pair.floor + "#cpu", &floor_cpu))
       std::fprintf(out, ", %6.2fx cpu", subject_cpu / floor_cpu);
     if (pair.goal > 0)
-      std::fprintf(out, " (goal <= %.1fx: %s)", pair.goal, ratio <= pair.goal ? "within" : "above");
+      std::fprintf(out, " (goal <= %gx: %s)", pair.goal, ratio <= pair.goal ? "within" : "above");
     std::fprintf(out, "\n");
   }
   std::fflush(out);
