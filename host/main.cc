@@ -168,6 +168,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (is_db_init) return RunDbInit(connection, db_init);
+  if (command == "demo" || command == "reschedule") {
+    // A database made by an older fabrica lacks tables these commands read.
+    const std::size_t tables = fab::db::SchemaTables().size();
+    const int present = fab::db::CountSchemaTables(connection.connection());
+    if (present != static_cast<int>(tables)) {
+      std::fprintf(stderr,
+                   "fabrica: %s holds %d of the %zu fabrica tables; `fabrica db init --reset` "
+                   "recreates them (dropping their rows)\n",
+                   connection.description().c_str(), present, tables);
+      return 1;
+    }
+  }
   if (command == "demo") return RunDemoCommand(connection, argv[0]);
   if (command == "reschedule") return fab::host::Reschedule(connection, reschedule);
   return fab::host::RunCallCommand(connection, args);

@@ -522,6 +522,26 @@ TEST_F(HostTest, DemoCreatesTheDatabaseThenReusesIt) {
   EXPECT_EQ(r.Row("PE-4000"), kDemoRows.back()) << r.Describe();
 }
 
+TEST_F(HostTest, ADatabaseFromAnOlderVersionIsNamedNotRun) {
+  Outcome r = Fabrica({"--db", "old.db", "db", "init"});
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  {
+    Peek peek(SqliteString(InFolder("old.db")));
+    ASSERT_TRUE(peek.ok());
+    ASSERT_TRUE(peek.Execute("DROP TABLE GRLATLOG").ok());
+  }
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"--db", "old.db", "demo"},
+        std::vector<std::string>{"--db", "old.db", "reschedule", "--request", "none.txt"}}) {
+    r = Fabrica(command);
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    EXPECT_TRUE(Contains(r.err, "holds " + std::to_string(kSchemaTables - 1) + " of the " +
+                                    std::to_string(kSchemaTables) + " fabrica tables"))
+        << r.Describe();
+    EXPECT_TRUE(Contains(r.err, "fabrica db init --reset")) << r.Describe();
+  }
+}
+
 TEST_F(HostTest, DbInitCreatesRefusesAndResets) {
   const std::vector<std::string> db = {"--db", "plant.db"};
   auto with_db = [&](std::vector<std::string> args) {
