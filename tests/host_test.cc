@@ -21,6 +21,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -787,6 +788,27 @@ TEST_P(RescheduleTest, JobsShareOneFlagFileEachWithItsOwnRecord) {
   std::string records;
   std::getline(in, records);
   EXPECT_EQ(records, "101");
+}
+
+TEST_P(RescheduleTest, JobsRunAtTheSameTimeEachSetOnlyItsOwnRecord) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const std::string flag = InFolder("together.flag");
+  constexpr int kJobs = 4;
+  std::vector<Outcome> outcomes(kJobs);
+  std::vector<std::thread> jobs;
+  for (int slot = 1; slot <= kJobs; ++slot) {
+    jobs.emplace_back([&, slot] {
+      outcomes[slot - 1] =
+          Fabrica(Line({"--no-readjust", "--flag", flag, "--slot", std::to_string(slot)}), env);
+    });
+  }
+  for (std::thread& job : jobs) job.join();
+  for (const Outcome& r : outcomes) EXPECT_EQ(r.status, 0) << r.Describe();
+  std::ifstream in(flag);
+  std::string records;
+  std::getline(in, records);
+  EXPECT_EQ(records, std::string(kJobs, '1'));
 }
 
 TEST_P(RescheduleTest, AnExistingRequestFileWithATopEventNotOnFile) {
