@@ -11,7 +11,7 @@
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 
 namespace {
 
@@ -77,9 +77,9 @@ int Deslocamento(char codigo) {
 }
 
 bool EDataValida(std::uint32_t data) {
-  const fab::mrp::DataCivil civil = fab::mrp::DataCivil::DeYmd(data);
+  const fab::DataCivil civil = fab::DataCivil::DeYmd(data);
   return civil.mes >= 1 && civil.mes <= 12 && civil.dia >= 1 &&
-         fab::mrp::DataDosDias(fab::mrp::DiasCorridos(civil)).Ymd() == data;
+         fab::DataDosDias(fab::DiasCorridos(civil)).Ymd() == data;
 }
 
 std::int16_t Run(MrppauxcParams& p) {

@@ -6,13 +6,13 @@
 #include "db/database.h"
 #include "frame/clock.h"
 #include "frame/sql_text.h"
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 #include "mrp/periods.h"
 
 namespace fab::db {
 namespace {
 
-using mrp::DataCivil;
+using fab::DataCivil;
 
 // The plant's rules:
 // - Saturdays and Sundays are off in both calendars.
@@ -28,8 +28,8 @@ bool FeriadoNacional(const DataCivil& d) {
                                       {11, 2}, {11, 15}, {11, 20}, {12, 25}};
   for (const auto& [mes, dia] : kFixos)
     if (d.mes == mes && d.dia == dia) return true;
-  const std::int64_t pascoa = mrp::DiasCorridos(mrp::Pascoa(d.ano));
-  const std::int64_t dia = mrp::DiasCorridos(d);
+  const std::int64_t pascoa = fab::DiasCorridos(fab::Pascoa(d.ano));
+  const std::int64_t dia = fab::DiasCorridos(d);
   return dia == pascoa - 48 || dia == pascoa - 47 || dia == pascoa - 2 || dia == pascoa + 60;
 }
 
@@ -52,15 +52,15 @@ constexpr int kLinhasPorInsert = 250;
 std::vector<mrp::DiaCal> FactoryCalendarRows(std::uint32_t first, int days) {
   std::vector<mrp::DiaCal> rows;
   const DataCivil inicio = DataCivil::DeYmd(first);
-  const std::int64_t primeiro = mrp::DiasCorridos(inicio);
+  const std::int64_t primeiro = fab::DiasCorridos(inicio);
   const std::int64_t fim = primeiro + days;
   // Working days are numbered within the year, so start counting on 1 January.
   int seq_prod = 0;
   int seq_adm = 0;
-  for (std::int64_t n = mrp::DiasCorridos({inicio.ano, 1, 1}); n < fim; ++n) {
-    const DataCivil d = mrp::DataDosDias(n);
+  for (std::int64_t n = fab::DiasCorridos({inicio.ano, 1, 1}); n < fim; ++n) {
+    const DataCivil d = fab::DataDosDias(n);
     if (d.mes == 1 && d.dia == 1) seq_prod = seq_adm = 0;
-    const int semana = mrp::DiaDaSemana(d);
+    const int semana = fab::DiaDaSemana(d);
     const bool prod = DiaDeProducao(d, semana);
     const bool adm = DiaAdministrativo(d, semana);
     if (prod) ++seq_prod;
@@ -71,8 +71,8 @@ std::vector<mrp::DiaCal> FactoryCalendarRows(std::uint32_t first, int days) {
     row.acale_ano2.SetScaled(static_cast<std::uint64_t>(d.ano));
     row.acale_seq_prod.SetScaled(prod ? static_cast<std::uint64_t>(seq_prod) : 0);
     row.acale_seq_adm.SetScaled(adm ? static_cast<std::uint64_t>(seq_adm) : 0);
-    row.acale_seq_ano.SetScaled(static_cast<std::uint64_t>(mrp::DiaDoAno(d)));
-    row.acale_data_seq.SetScaled(mrp::NumeroDoDia(d));
+    row.acale_seq_ano.SetScaled(static_cast<std::uint64_t>(fab::DiaDoAno(d)));
+    row.acale_data_seq.SetScaled(fab::NumeroDoDia(d));
     row.acale_periodo.SetScaled(
         static_cast<std::uint64_t>(mrp::PeriodoDaData(d.Ymd(), mrp::kCodigoPeriodoCalendario)));
     row.livre.SetZero();
@@ -104,8 +104,8 @@ Status InsertFactoryCalendar(const Binary4& connection, std::uint32_t first, int
 
 Status InsertDemoCalendar(const Binary4& connection) {
   const int ano = std::stoi(std::string(ClockNow().Date().substr(0, 4)));
-  const std::int64_t primeiro = mrp::DiasCorridos({ano - 2, 1, 1});
-  const std::int64_t ultimo = mrp::DiasCorridos({ano + 2, 12, 31});
+  const std::int64_t primeiro = fab::DiasCorridos({ano - 2, 1, 1});
+  const std::int64_t ultimo = fab::DiasCorridos({ano + 2, 12, 31});
   return InsertFactoryCalendar(connection, DataCivil{ano - 2, 1, 1}.Ymd(),
                                static_cast<int>(ultimo - primeiro + 1));
 }

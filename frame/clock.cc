@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "frame/civil_date.h"
 #include "frame/report.h"
 
 namespace fab {
@@ -22,12 +23,6 @@ bool AllDigits(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 Now MachineNow() {
@@ -53,11 +48,9 @@ Now MachineNow() {
 
 bool IsValidClockSetting(std::string_view text) {
   if ((text.size() != 8 && text.size() != 14) || !AllDigits(text)) return false;
-  const int year = DigitsValue(text.substr(0, 4));
-  const int month = DigitsValue(text.substr(4, 2));
-  const int day = DigitsValue(text.substr(6, 2));
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-    return false;
+  const DataCivil date{DigitsValue(text.substr(0, 4)), DigitsValue(text.substr(4, 2)),
+                       DigitsValue(text.substr(6, 2))};
+  if (!DataValida(date)) return false;
   if (text.size() == 14) {
     if (DigitsValue(text.substr(8, 2)) > 23 || DigitsValue(text.substr(10, 2)) > 59 ||
         DigitsValue(text.substr(12, 2)) > 59)

@@ -9,7 +9,7 @@
 #include "host/call_command.h"
 #include "host/catalog.h"
 #include "host/reschedule_command.h"
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 
 namespace fab::host {
 
@@ -45,7 +45,7 @@ int RunDemoCommand(const Connection& connection, const char* program) {
   // components' lead times, so the passes move it later.
   const Now now = ClockNow();
   const std::uint32_t today = static_cast<std::uint32_t>(std::stoul(std::string(now.Date())));
-  const mrp::DataCivil due = mrp::DataDosDias(mrp::DiasCorridos(mrp::DataCivil::DeYmd(today)) + 28);
+  const fab::DataCivil due = fab::DataDosDias(fab::DiasCorridos(fab::DataCivil::DeYmd(today)) + 28);
   RescheduleOptions line;
   line.application = "PEDIDO-4711";
   line.product = "PA-2000";

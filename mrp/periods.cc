@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 
 namespace fab::mrp {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mrp/calendar.h"
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 #include "mrp/periods.h"
 #include "tests/mrp/calendar_reference.h"
 

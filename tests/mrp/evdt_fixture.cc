@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "frame/statement_cycle.h"
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 
 namespace fab::test {
 namespace {
@@ -37,36 +37,36 @@ std::string Pointer(const std::string& num) {
 
 // The INSERT texts of the test calendar, a few hundred rows each.
 std::vector<std::string> CalendarInserts() {
-  using mrp::DataCivil;
+  using fab::DataCivil;
   std::vector<std::string> inserts;
   std::string values;
   int rows = 0;
   int seq_prod = 0;
   int seq_adm = 0;
   int year = 0;
-  const std::int64_t first = mrp::DiasCorridos(DataCivil::DeYmd(kFirstDay));
-  const std::int64_t last = mrp::DiasCorridos(DataCivil::DeYmd(kLastDay));
+  const std::int64_t first = fab::DiasCorridos(DataCivil::DeYmd(kFirstDay));
+  const std::int64_t last = fab::DiasCorridos(DataCivil::DeYmd(kLastDay));
   for (std::int64_t d = first; d <= last; ++d) {
-    const DataCivil date = mrp::DataDosDias(d);
+    const DataCivil date = fab::DataDosDias(d);
     const std::uint32_t ymd = date.Ymd();
     if (date.ano != year) {
       year = date.ano;
       seq_prod = 0;
       seq_adm = 0;
     }
-    const bool weekday = mrp::DiaDaSemana(date) < 5;
+    const bool weekday = fab::DiaDaSemana(date) < 5;
     const bool prod = (weekday && ymd != 20261012) || ymd == 20261017;
     const bool adm = weekday && ymd != 20261012 && ymd != 20261016;
     if (prod) ++seq_prod;
     if (adm) ++seq_adm;
-    const int jan1 = mrp::DiaDaSemana(DataCivil{date.ano, 1, 1});
-    const int week = (mrp::DiaDoAno(date) - 1 + jan1) / 7 + 1;
+    const int jan1 = fab::DiaDaSemana(DataCivil{date.ano, 1, 1});
+    const int week = (fab::DiaDoAno(date) - 1 + jan1) / 7 + 1;
     values += (values.empty() ? "" : ",");
     values += "('" + Digits(ymd, 8) + "','" + Digits(static_cast<std::uint64_t>(date.ano), 4) +
               "','" + Digits(prod ? static_cast<std::uint64_t>(seq_prod % 999 + 1) : 0, 3) + "','" +
               Digits(adm ? static_cast<std::uint64_t>(seq_adm % 999 + 1) : 0, 3) + "','" +
-              Digits(static_cast<std::uint64_t>(mrp::DiaDoAno(date)), 3) + "','" +
-              Digits(mrp::NumeroDoDia(date), 8) + "','" +
+              Digits(static_cast<std::uint64_t>(fab::DiaDoAno(date)), 3) + "','" +
+              Digits(fab::NumeroDoDia(date), 8) + "','" +
               Digits(static_cast<std::uint64_t>(week), 3) + "')";
     if (++rows == 300 || d == last) {
       inserts.push_back(
@@ -83,7 +83,7 @@ std::vector<std::string> CalendarInserts() {
 }  // namespace
 
 std::uint32_t Day(std::uint32_t ymd) {
-  return mrp::NumeroDoDia(mrp::DataCivil::DeYmd(ymd));
+  return fab::NumeroDoDia(fab::DataCivil::DeYmd(ymd));
 }
 
 std::string DayText(std::uint32_t ymd) {

@@ -1,6 +1,6 @@
-#include "mrp/civil_date.h"
+#include "frame/civil_date.h"
 
-namespace fab::mrp {
+namespace fab {
 
 // Days from civil and back: the era-based method (eras of 400 years, years
 // counted from March so that the leap day ends the year).
@@ -27,6 +27,13 @@ DataCivil DataDosDias(std::int64_t dias) {
   const int mes = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   const int ano = static_cast<int>(ano_da_era + era * 400 + (mes <= 2 ? 1 : 0));
   return {ano, mes, dia};
+}
+
+// A day past the end of its month comes back as another date.
+bool DataValida(const DataCivil& data) {
+  if (data.ano < 1 || data.mes < 1 || data.mes > 12 || data.dia < 1) return false;
+  const DataCivil volta = DataDosDias(DiasCorridos(data));
+  return volta.ano == data.ano && volta.mes == data.mes && volta.dia == data.dia;
 }
 
 int DiaDaSemana(const DataCivil& data) {
@@ -62,4 +69,4 @@ std::uint32_t NumeroDoDia(const DataCivil& data) {
   return static_cast<std::uint32_t>(DiasCorridos(data) - DiasCorridos({2000, 1, 1}) + 1);
 }
 
-}  // namespace fab::mrp
+}  // namespace fab

@@ -1,11 +1,12 @@
-// Calendar dates of the planning calendar: day counts, weekdays and Easter,
-// for building the factory calendar and its planning periods.
-#ifndef FABRICA_MRP_CIVIL_DATE_H_
-#define FABRICA_MRP_CIVIL_DATE_H_
+// Gregorian calendar dates: validity, day counts, weekdays and Easter. The
+// clock checks its setting with them; the factory calendar and its planning
+// periods are built with them.
+#ifndef FABRICA_FRAME_CIVIL_DATE_H_
+#define FABRICA_FRAME_CIVIL_DATE_H_
 
 #include <cstdint>
 
-namespace fab::mrp {
+namespace fab {
 
 struct DataCivil {
   int ano = 0;
@@ -18,6 +19,9 @@ struct DataCivil {
             static_cast<int>(ymd % 100)};
   }
 };
+
+// True for a date that exists (year 1 on).
+bool DataValida(const DataCivil& data);
 
 // Days since 1 January 1970 (negative before), and back.
 std::int64_t DiasCorridos(const DataCivil& data);
@@ -33,6 +37,6 @@ DataCivil Pascoa(int ano);
 // The factory's running day number (ACALE_DATA_SEQ): 1 on 1 January 2000.
 std::uint32_t NumeroDoDia(const DataCivil& data);
 
-}  // namespace fab::mrp
+}  // namespace fab
 
-#endif  // FABRICA_MRP_CIVIL_DATE_H_
+#endif  // FABRICA_FRAME_CIVIL_DATE_H_
