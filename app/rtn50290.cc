@@ -6,8 +6,6 @@
 // must never be lost to a duplicate key.
 #include "app/rtn50290.h"
 
-#include <sql.h>
-
 #include <string>
 
 #include "frame/report.h"
@@ -26,7 +24,7 @@ struct ProgramStorage {
 
 ProgramStorage ws;
 
-enum class Lookup { kFound, kNotFound, kFailed };
+using fab::Lookup;
 
 void KeyCondition(fab::SqlTextBuilder& sql, const Rtn50290Params& p) {
   sql << " WHERE APREF_MATRICULA = " << fab::Quoted(p.cod_usuario)
@@ -39,14 +37,10 @@ Lookup Read(fab::DbSession& db, const Rtn50290Params& p) {
   KeyCondition(sql, p);
   fab::StatementCycle cycle(db, ws.handle_comando);
   cycle.Open(ws.texto_sql, {fab::Col(ws.apref_preferencias)});
-  const bool found = cycle.Fetch();
-  const bool failed = !found && ws.status != SQL_NO_DATA;
+  const Lookup lookup = cycle.FetchOne();
   cycle.Drop();
-  if (found) {
-    fab::ReplaceNuls(ws.apref_preferencias.bytes, sizeof ws.apref_preferencias.bytes);
-    return Lookup::kFound;
-  }
-  return failed ? Lookup::kFailed : Lookup::kNotFound;
+  fab::ReplaceNuls(ws.apref_preferencias.bytes, sizeof ws.apref_preferencias.bytes);
+  return lookup;
 }
 
 bool Store(fab::DbSession& db, const Rtn50290Params& p, bool exists) {

@@ -5,8 +5,6 @@
 // A program the register does not hold, or one whose registered path would
 // leave the PGMS tree, is refused with a message code: the caller then opens
 // nothing.
-#include <sql.h>
-
 #include <string>
 
 #include "app/window_services.h"
@@ -31,20 +29,16 @@ struct ProgramStorage {
 
 ProgramStorage ws;
 
-enum class Lookup { kFound, kNotFound, kFailed };
-
 // The registered path of the target, into ws.atask_caminho.
-Lookup ReadRegister(fab::DbSession& db, SytasksParams& p) {
+fab::Lookup ReadRegister(fab::DbSession& db, SytasksParams& p) {
   ws.texto_sql.Begin() << "SELECT ATASK_CAMINHO FROM GRLATASK WHERE ATASK_PROGRAMA = "
                        << fab::Quoted(p.pgm_destino);
   fab::StatementCycle cycle(db, ws.handle_comando);
   cycle.Open(ws.texto_sql, {fab::Col(ws.atask_caminho)});
-  const bool found = cycle.Fetch();
-  const bool failed = !found && ws.status != SQL_NO_DATA;
+  const fab::Lookup lookup = cycle.FetchOne();
   cycle.Drop();
   fab::ReplaceNuls(ws.atask_caminho.bytes, sizeof ws.atask_caminho.bytes);
-  if (found) return Lookup::kFound;
-  return failed ? Lookup::kFailed : Lookup::kNotFound;
+  return lookup;
 }
 
 bool WriteLog(fab::DbSession& db, SytasksParams& p) {
@@ -63,10 +57,10 @@ bool WriteLog(fab::DbSession& db, SytasksParams& p) {
 }
 
 void OpenWindow(fab::DbSession& db, SytasksParams& p) {
-  const Lookup lookup = ReadRegister(db, p);
-  if (lookup != Lookup::kFound) {
+  const fab::Lookup lookup = ReadRegister(db, p);
+  if (lookup != fab::Lookup::kFound) {
     fab::SetMessage(p.cod_mensagem,
-                    lookup == Lookup::kNotFound ? kTaskNotRegistered : kTaskRegisterFailed);
+                    lookup == fab::Lookup::kNotFound ? kTaskNotRegistered : kTaskRegisterFailed);
     return;
   }
   std::string key;

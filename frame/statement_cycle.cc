@@ -185,6 +185,11 @@ bool StatementCycle::Fetch() {
   return true;
 }
 
+Lookup StatementCycle::FetchOne() {
+  if (Fetch()) return Lookup::kFound;
+  return fetch_result_ == SQL_NO_DATA ? Lookup::kNotFound : Lookup::kFailed;
+}
+
 void StatementCycle::Drop() {
   if (!open_) return;
   open_ = false;

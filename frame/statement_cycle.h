@@ -99,6 +99,9 @@ struct CycleRules {
   bool reset_row_before_fetch = true;
 };
 
+// What a read of one row found.
+enum class Lookup { kFound, kNotFound, kFailed };
+
 class StatementCycle {
  public:
   StatementCycle(DbSession& db, Binary4& handle_comando, CycleRules rules = {})
@@ -119,6 +122,9 @@ class StatementCycle {
 
   // Step 6 a to c: true when a row was fetched and the current return code is 0.
   bool Fetch();
+  // Step 6 once, for a read that wants one row: it was found, there was
+  // none, or the statement or the fetch failed (and was reported).
+  Lookup FetchOne();
 
   // A change (INSERT, UPDATE, DELETE): steps 1 to 4 and 7. The execution's
   // 100 (nothing matched) is a result, not a failure. True when it ran
