@@ -160,9 +160,7 @@ class Rtn50170Test : public test::DbTest {
     v.procedencia.Set(procedencia);
     v.tipo_origem.Set("?");
     SetMessage(v.cod_mensagem, "00000");
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillDatabase(v);
     auto argv = v.Argv();
     rtn50170_.Call(static_cast<std::int32_t>(argv.size()), argv.data());
     return std::string(v.tipo_origem.View()) + " " + std::string(v.cod_mensagem.View());

@@ -60,11 +60,7 @@ class Rtn50150Test : public DbTest {
     v.funcao.Set(funcao);
     v.cod_item.Set(item);
     SetMessage(v.cod_mensagem, "99999");
-    v.cod_empresa.Set("01");
-    v.cod_unidade.Set("SP01");
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillTrailing(v);
     return v;
   }
 

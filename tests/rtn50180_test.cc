@@ -101,11 +101,7 @@ class Rtn50180Test : public DbTest {
     v.funcao.Set(funcao);
     std::memcpy(v.num_op.bytes, num_op, 10);
     SetMessage(v.cod_mensagem, message);
-    v.cod_empresa.Set("01");
-    v.cod_unidade.Set("SP01");
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillTrailing(v);
     return v;
   }
 

@@ -77,11 +77,7 @@ class Rtn50200Test : public DbTest {
       entry.descricao_fase.Fill('#');
       entry.documento_fase.Fill('#');
     }
-    v->cod_empresa.Set("01");
-    v->cod_unidade.Set("SP01");
-    v->tipo_sgbd = kind();
-    v->ambiente_odbc = env();
-    v->conexao_odbc = conn();
+    FillTrailing(*v);
     return v;
   }
 

@@ -76,11 +76,7 @@ class Rtn50270Test : public DbTest {
       v.rev_produto.Set(revision);
     }
     SetMessage(v.cod_mensagem, message);
-    v.cod_empresa.Set("01");
-    v.cod_unidade.Set("SP01");
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillTrailing(v);
     return v;
   }
 

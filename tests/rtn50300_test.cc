@@ -73,11 +73,7 @@ class Rtn50300Test : public DbTest {
     v.valor_subt.Fill('#');
     v.valor_icm.Fill('#');
     SetMessage(v.cod_mensagem, "12345");
-    v.cod_empresa.Set("01");
-    v.cod_unidade.Set("SP01");
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillTrailing(v);
     return v;
   }
 

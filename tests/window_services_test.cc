@@ -352,9 +352,7 @@ class Rem63010Test : public DbTest {
     v.pgm_proprio.Set(program);
     v.nome_tabela.Set(table);
     v.chave_registro.Set(key);
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillDatabase(v);
     CallModule(rem63010_, v);
   }
 
@@ -426,9 +424,7 @@ class Rtn50290Test : public DbTest {
     v.pgm_proprio.Set(program);
     v.area_preferencias.Set(settings);
     SetMessage(v.cod_mensagem, "00000");
-    v.tipo_sgbd = kind();
-    v.ambiente_odbc = env();
-    v.conexao_odbc = conn();
+    FillDatabase(v);
     CallModule(rtn50290_, v);
     return v;
   }

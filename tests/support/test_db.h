@@ -35,6 +35,22 @@ class DbTest : public ::testing::TestWithParam<DbKind> {
   const Text<15>& kind() const { return db_->kind; }
   const TestDatabase& database() const { return *db_; }
 
+  // The trailing group of a parameter record: the demo plant "01"/"SP01",
+  // this database's kind and handles.
+  template <class Values>
+  void FillTrailing(Values& v) const {
+    v.cod_empresa.Set("01");
+    v.cod_unidade.Set("SP01");
+    FillDatabase(v);
+  }
+  // The database kind and handles only, for lists without company and unit.
+  template <class Values>
+  void FillDatabase(Values& v) const {
+    v.tipo_sgbd = kind();
+    v.ambiente_odbc = env();
+    v.conexao_odbc = conn();
+  }
+
   // Runs a statement that must succeed.
   void Exec(std::string_view sql);
   // The first column of the first row of a query, or "<no row>".
