@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "frame/civil_date.h"
 #include "frame/clock.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
-#include "frame/civil_date.h"
 
 namespace {
 

@@ -24,12 +24,12 @@
 #include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "db/database.h"
+#include "frame/civil_date.h"
 #include "frame/clock.h"
 #include "frame/handles.h"
 #include "frame/module.h"
 #include "frame/odbc.h"
 #include "frame/statement_cycle.h"
-#include "frame/civil_date.h"
 #include "mrp/mrppevdt.h"
 #include "mrp/request_record.h"
 
@@ -135,8 +135,7 @@ bool MakeJob(const BenchDatabase& db, Job* job) {
   // A delivery two months from today, computed once.
   const fab::Now now = fab::ClockNow();
   const auto today = static_cast<std::uint32_t>(std::stoul(std::string(now.Date())));
-  const fab::DataCivil due =
-      fab::DataDosDias(fab::DiasCorridos(fab::DataCivil::DeYmd(today)) + 60);
+  const fab::DataCivil due = fab::DataDosDias(fab::DiasCorridos(fab::DataCivil::DeYmd(today)) + 60);
   char dmy[9];
   std::snprintf(dmy, sizeof(dmy), "%02d%02d%04d", due.dia, due.mes, due.ano);
   fab::mrp::RegPedido r;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "db/database.h"
+#include "frame/civil_date.h"
 #include "frame/clock.h"
 #include "frame/sql_text.h"
-#include "frame/civil_date.h"
 #include "mrp/periods.h"
 
 namespace fab::db {

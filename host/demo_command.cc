@@ -5,11 +5,11 @@
 
 #include "frame/clock.h"
 
+#include "frame/civil_date.h"
 #include "frame/host_api.h"
 #include "host/call_command.h"
 #include "host/catalog.h"
 #include "host/reschedule_command.h"
-#include "frame/civil_date.h"
 
 namespace fab::host {
 

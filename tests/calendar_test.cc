@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mrp/calendar.h"
 #include "frame/civil_date.h"
+#include "mrp/calendar.h"
 #include "mrp/periods.h"
 #include "tests/mrp/calendar_reference.h"
 
