@@ -70,10 +70,9 @@ void OpenWindow(fab::DbSession& db, SytasksParams& p) {
     fab::SetMessage(p.cod_mensagem, kTaskPathRefused);
     return;
   }
-  if (!WriteLog(db, p)) {
-    fab::SetMessage(p.cod_mensagem, kTaskRegisterFailed);
-    return;
-  }
+  // A log line that cannot be written is reported and does not keep the
+  // window from opening.
+  WriteLog(db, p);
   p.caminho_destino = ws.atask_caminho;
   fab::SetMessage(p.cod_mensagem, "00000");
 }

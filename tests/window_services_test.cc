@@ -306,6 +306,17 @@ TEST_P(SytasksTest, EndIsLoggedAndReadsNothingBack) {
   EXPECT_EQ(QueryOne("SELECT ATLOG_FUNCAO || ATLOG_PROGRAMA FROM GRLATLOG"), "EINQP7280");
 }
 
+TEST_P(SytasksTest, ALogThatCannotBeWrittenIsReportedAndTheWindowStillOpens) {
+  QuietReports quiet;
+  const std::uint64_t reports = ReportCount();
+  test::HiddenTable hidden(database(), "GRLATLOG");
+  auto v = Request("I", "INQP7030");
+  CallModule(sytasks_, v);
+  EXPECT_EQ(v.cod_mensagem.View(), "00000");
+  EXPECT_EQ(v.caminho_destino.Trimmed(), "PGMS\\INQ\\INQP7030.DLL");
+  EXPECT_GT(ReportCount(), reports);
+}
+
 TEST_P(SytasksTest, UnusableConnectionIsRefusedWithItsOwnCode) {
   QuietReports quiet;
   auto v = Request("I", "INQP7030");
