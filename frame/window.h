@@ -1,0 +1,183 @@
+// The window-program frame: start, event loop, standard events, related
+// windows, saved settings and the closing sequence, shared by every window.
+//
+// A window supplies data (WindowDefinition) and its own steps (WindowSteps),
+// and keeps one Window in its program storage next to its data record:
+//
+//   struct ProgramStorage {
+//     Inqp7030Tela dados;
+//     Inqp7030Steps steps;
+//     fab::Window window{kInqp7030, steps, dados};
+//   } ws;
+//   FAB_MODULE_ENTRY(INQP7030, fab::WindowParams, [](fab::WindowParams& p) {
+//     return ws.window.Run(p);
+//   })
+//
+// The services are called by path through the Window's own call sites, so
+// they belong to the window module's program storage like any call site.
+#ifndef FABRICA_FRAME_WINDOW_H_
+#define FABRICA_FRAME_WINDOW_H_
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "frame/fields.h"
+#include "frame/module.h"
+#include "frame/record.h"
+#include "frame/window_records.h"
+
+namespace fab {
+
+// One saved setting: a field of the data record and its default, stored in
+// AREA-PREFERENCIAS after the settings before it.
+struct WindowSetting {
+  const char* field;
+  const char* default_value;
+};
+
+// What tells one window on the frame from another.
+struct WindowDefinition {
+  const char* program;       // PGM-PROPRIO, "INQP7030"
+  const char* version;       // VERSAO-PGM, "01.02"
+  const char* version_date;  // DATA-VERSAO, "03/07/01"
+  const char* screenset;     // "PGMS\\INQ\\INQP7030"
+  const char* actions;       // handled besides H, A, C and E: some of "RPBTD"
+  // Kept through RTN50290 in this order; none: the window keeps no settings.
+  std::span<const WindowSetting> settings;
+  // Program ids of the windows opened by "WIN-<id>" events.
+  std::span<const char* const> related;
+  // Nested windows are unloaded after they return, SYBUSY after hiding.
+  bool unloads_after_use;
+  // SYBUSY gets NUM-AVISO ("2286" while showing) besides its function.
+  bool busy_with_number;
+};
+
+class Window;
+
+// The steps of one window. Every step may leave a message in COD-MENSAGEM.
+class WindowSteps {
+ public:
+  virtual ~WindowSteps() = default;
+  // Takes what the window needs from the received context, then opens (reads
+  // settings, runs a first query). A message here ends the window unseen.
+  virtual void Open(Window& window) = 0;
+  virtual void Close(Window& window) = 0;
+  // A "C" action whose event is neither "SOBRE" nor a related window.
+  virtual void Command(Window& window) = 0;
+  // "R", "P" or "B", in windows that list them.
+  virtual void Action(Window& /*window*/, char /*action*/) {}
+  // Option and key for a related window; positions 216-415 are spaces.
+  virtual void PrepareRelated(Window& /*window*/, std::string_view /*target*/,
+                              ContextoChamada& /*destino*/) {}
+  // After the related window has returned.
+  virtual void AfterRelated(Window& /*window*/, std::string_view /*target*/,
+                            const ContextoChamada& /*destino*/) {}
+};
+
+class Window {
+ public:
+  template <class Record>
+  Window(const WindowDefinition& definition, WindowSteps& steps, Record& dados)
+      : definition_(definition),
+        steps_(steps),
+        record_(ViewOf(dados)),
+        head_{&dados.texto_mensagem, &dados.num_aviso,   &dados.texto_aviso, &dados.ind_fim,
+              &dados.acao_tela,      &dados.evento_tela, &dados.cod_mensagem} {}
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The entry: runs the window until it is closed.
+  std::int16_t Run(WindowParams& params);
+
+  // --- for the steps -----------------------------------------------------
+  const WindowDefinition& definition() const { return definition_; }
+  const RecordView& record() const { return record_; }
+  ContextoChamada& received() { return params_->contexto_chamada; }
+  ContextoChamada& destination() { return contexto_destino_; }
+  Binary4& environment() { return params_->ambiente_odbc; }
+  Binary4& connection() { return params_->conexao_odbc; }
+  Text<8>& pgm_proprio() { return pgm_proprio_; }
+  CodMensagem& cod_mensagem() { return *head_.cod_mensagem; }
+  Text<62>& texto_mensagem() { return *head_.texto_mensagem; }
+  Text<18>& evento_tela() { return *head_.evento_tela; }
+  Digits<4>& num_aviso() { return *head_.num_aviso; }
+
+  // EVENTO-TELA compared on its 18 characters.
+  bool Is(std::string_view event) const { return head_.evento_tela->Equals(event); }
+
+  // The wait indicator (SYBUSY "S"/"N"), then re-arming.
+  void ShowBusy();
+  void HideBusy();
+  // Reads the settings into their fields; false when the user has none (the
+  // defaults are then used and the code is cleared).
+  bool LoadSettings();
+  // Stores the fields' current values ("A" when they were read, "I" when the
+  // defaults were used); nothing when they were not read in this run.
+  void SaveSettings();
+  // Opens a related window (SYTASKS "I", the nested call); false when
+  // SYTASKS refused it.
+  bool OpenRelated(std::string_view target);
+  // The next screen operation goes on with this window's screenset.
+  void Rearm();
+
+ private:
+  struct Head {
+    Text<62>* texto_mensagem;
+    Digits<4>* num_aviso;
+    Text<62>* texto_aviso;
+    Text<1>* ind_fim;
+    Text<1>* acao_tela;
+    Text<18>* evento_tela;
+    CodMensagem* cod_mensagem;
+  };
+
+  void Start();
+  void Arm();
+  void Act();
+  void Command();
+  void Busy(const char* function);
+  void Note();
+  std::int16_t CloseWindow();
+  std::int16_t CallTasks();
+  std::int16_t CallSettings(const char* function);
+  bool Lists(char action) const;
+  const RecordField* SettingField(const WindowSetting& setting, std::size_t at) const;
+
+  const WindowDefinition& definition_;
+  WindowSteps& steps_;
+  RecordView record_;
+  Head head_;
+  WindowParams* params_ = nullptr;
+
+  // Frame working fields.
+  Text<8> pgm_proprio_;
+  Text<5> versao_pgm_;
+  Text<8> data_versao_;
+  Text<1> funcao_tarefa_;
+  Text<8> pgm_destino_;
+  Text<40> caminho_destino_;
+  ContextoChamada contexto_destino_;
+  Text<80> area_preferencias_;
+  Text<1> estado_preferencias_;
+  Text<1> funcao_preferencias_;
+  Text<1> funcao_bloqueio_;
+  Text<8> tabela_bloqueio_;
+  Text<80> chave_bloqueio_;
+  ControleTela controle_tela_;
+  AreaTelaAux area_tela_aux_;
+
+  CallSite sytasks_{"PGMS\\SYTASKS.DLL"};
+  CallSite sybusy_{"PGMS\\SYBUSY.DLL"};
+  CallSite syhint_{"PGMS\\SYHINT.DLL"};
+  CallSite syguide_{"PGMS\\SYGUIDE.DLL"};
+  CallSite synote_{"PGMS\\SYNOTE.DLL"};
+  CallSite syalert_{"PGMS\\SYALERT.DLL"};
+  CallSite syabout_{"PGMS\\SYABOUT.DLL"};
+  CallSite rem63010_{"PGMS\\REM\\REM63010.DLL"};
+  CallSite rtn50290_{"PGMS\\RTN\\RTN50290.DLL"};
+};
+
+}  // namespace fab
+
+#endif  // FABRICA_FRAME_WINDOW_H_
