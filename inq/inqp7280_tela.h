@@ -1,0 +1,62 @@
+// DADOS-TELA of INQP7280, the receipt-note transfers window: 3,475
+// characters shared with its screenset "PGMS\INQ\INQP7280".
+#ifndef FABRICA_INQ_INQP7280_TELA_H_
+#define FABRICA_INQ_INQP7280_TELA_H_
+
+#include "frame/fields.h"
+#include "frame/record.h"
+
+#define INQP7280_TELA(X)                             \
+  X(inicio, "", fab::Digits<2>)                      \
+  X(texto_mensagem, "TEXTO-MENSAGEM", fab::Text<62>) \
+  X(num_aviso, "NUM-AVISO", fab::Digits<4>)          \
+  X(texto_aviso, "TEXTO-AVISO", fab::Text<62>)       \
+  X(ind_fim, "IND-FIM", fab::Text<1>)                \
+  X(tela_132, "", fab::Text<1>)                      \
+  X(acao_tela, "ACAO-TELA", fab::Text<1>)            \
+  X(evento_tela, "EVENTO-TELA", fab::Text<18>)       \
+  X(tela_152, "", fab::Text<5>)                      \
+  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)  \
+  X(tela_162, "", fab::Text<14>)                     \
+  X(opcao_tela, "OPCAO-TELA", fab::Text<1>)          \
+  X(tela_177, "", fab::Text<145>)                    \
+  X(pos_pagina, "POS-PAGINA", fab::Digits<9>)        \
+  X(qtd_pagina, "QTD-PAGINA", fab::Digits<9>)        \
+  X(qtd_linhas, "QTD-LINHAS", fab::Digits<9>)        \
+  X(linha_selec, "LINHA-SELEC", fab::Digits<2>)      \
+  X(num_nrm, "NUM-NRM", fab::Digits<10>)             \
+  X(tipo_fornec, "TIPO-FORNEC", fab::Text<1>)        \
+  X(cod_fornec, "COD-FORNEC", fab::Digits<5>)        \
+  X(tipo_nf, "TIPO-NF", fab::Text<3>)                \
+  X(serie_nf, "SERIE-NF", fab::Text<3>)              \
+  X(num_nf, "NUM-NF", fab::Text<10>)                 \
+  X(tela_383, "", fab::Text<7>)                      \
+  X(cgc_fornec, "CGC-FORNEC", fab::Digits<15>)       \
+  X(cpf_fornec, "CPF-FORNEC", fab::Digits<11>)       \
+  X(ind_cgc_cpf, "IND-CGC-CPF", fab::Text<1>)        \
+  X(nome_fornec, "NOME-FORNEC", fab::Text<20>)       \
+  X(linha_nrm, "LINHA-NRM", fab::Digits<3>)          \
+  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<fab::Text<138>, 22>)
+FAB_DECLARE_RECORD(Inqp7280Tela, INQP7280_TELA);
+
+static_assert(sizeof(Inqp7280Tela) == 3475);
+static_assert(Inqp7280Tela::PositionOf("TEXTO-MENSAGEM") == 3);
+static_assert(Inqp7280Tela::PositionOf("NUM-AVISO") == 65);
+static_assert(Inqp7280Tela::PositionOf("TEXTO-AVISO") == 69);
+static_assert(Inqp7280Tela::PositionOf("IND-FIM") == 131);
+static_assert(Inqp7280Tela::PositionOf("ACAO-TELA") == 133);
+static_assert(Inqp7280Tela::PositionOf("EVENTO-TELA") == 134);
+static_assert(Inqp7280Tela::PositionOf("COD-MENSAGEM") == 157);
+static_assert(Inqp7280Tela::PositionOf("OPCAO-TELA") == 176);
+static_assert(Inqp7280Tela::PositionOf("POS-PAGINA") == 322);
+static_assert(Inqp7280Tela::PositionOf("QTD-PAGINA") == 331);
+static_assert(Inqp7280Tela::PositionOf("QTD-LINHAS") == 340);
+static_assert(Inqp7280Tela::PositionOf("LINHA-SELEC") == 349);
+static_assert(Inqp7280Tela::PositionOf("NUM-NRM") == 351);
+static_assert(Inqp7280Tela::PositionOf("TIPO-FORNEC") == 361);
+static_assert(Inqp7280Tela::PositionOf("CGC-FORNEC") == 390);
+static_assert(Inqp7280Tela::PositionOf("NOME-FORNEC") == 417);
+static_assert(Inqp7280Tela::PositionOf("LINHA-NRM") == 437);
+static_assert(Inqp7280Tela::PositionOf("PAGINA-CONSULTA") == 440);
+
+#endif  // FABRICA_INQ_INQP7280_TELA_H_
