@@ -329,6 +329,17 @@ CREATE TABLE GRLAPROC (
     PRIMARY KEY (APROC_CODIGO)
 );
 
+-- Temporary inquiry storage: records of up to 1,024 characters that a
+-- program keeps under a key and a sequence number. Written, read and cleared by
+-- SYSCRAT (INQV7280 clears its program's rows before each load). Our own layout.
+CREATE TABLE GRLASCRT (
+    ASCRT_PROGRAMA      CHAR(8)         NOT NULL,
+    ASCRT_CHAVE         CHAR(28)        NOT NULL,
+    ASCRT_SEQUENCIA     CHAR(9)         NOT NULL,
+    ASCRT_REGISTRO      CHAR(1024),
+    PRIMARY KEY (ASCRT_PROGRAMA, ASCRT_CHAVE, ASCRT_SEQUENCIA)
+);
+
 -- Document status codes of items, with the inactive flag.
 -- Read by MRPVMOGN and RTN50330 (allocation/level statements).
 CREATE TABLE GRLASTDC (

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frame/host_api.h"
 #include "frame/numbers.h"
@@ -256,6 +258,35 @@ std::string CallRecord::Format() const {
   return out;
 }
 
+namespace {
+
+// A data service runs as its window runs it: "INICIALIZA" (a message there
+// ends the window), then "CARREGA-GRUPO" from position zero, then
+// "MONTA-GRUPO" to the position asked for, if any. Each call gets one line
+// with its message and, for the list codes, the three counters.
+Status RunAsWindow(CallRecord& record, const std::string& position) {
+  std::vector<std::pair<const char*, std::string>> steps = {{"INICIALIZA", ""},
+                                                            {"CARREGA-GRUPO", "0"}};
+  if (!position.empty()) steps.emplace_back("MONTA-GRUPO", position);
+  for (const auto& [funcao, pos_pagina] : steps) {
+    Status status = record.Set("FUNCAO-CONSULTA", funcao);
+    if (status.ok() && !pos_pagina.empty()) status = record.Set("POS-PAGINA", pos_pagina);
+    if (!status.ok()) return status;
+    if (record.Call() == FAB_NOT_RESOLVED) return Status::Error("not resolved");
+    const std::string message = record.Value("COD-MENSAGEM");
+    std::string line = std::string(funcao) + ": COD-MENSAGEM=" + message;
+    if (!pos_pagina.empty()) {
+      for (const char* counter : {"POS-PAGINA", "QTD-LINHAS", "QTD-PAGINA"})
+        line += std::string(" ") + counter + "=" + record.Value(counter);
+    }
+    std::puts(line.c_str());
+    if (pos_pagina.empty() && message != "00000") break;
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
 int RunCallCommand(const Connection& connection, const std::vector<std::string>& args) {
   if (args.empty()) {
     std::fprintf(stderr, "fabrica call: name a module; `fabrica modules` lists them\n");
@@ -271,7 +302,26 @@ int RunCallCommand(const Connection& connection, const std::vector<std::string>&
   record.FillTrailing(connection);
   if (record.Has("COD-EMPRESA")) (void)record.Set("COD-EMPRESA", "01");
   if (record.Has("COD-UNIDADE")) (void)record.Set("COD-UNIDADE", "SP01");
+  // A data service (it takes a function code and a page position) is run as
+  // its window runs it, unless a function code is given.
+  bool as_window = record.Has("FUNCAO-CONSULTA") && record.Has("POS-PAGINA");
+  // Its window is INQP... for service INQV...
+  if (as_window && record.Has("PGM-PROPRIO")) {
+    std::string window = module->id;
+    if (window.rfind("INQV", 0) == 0) window[3] = 'P';
+    (void)record.Set("PGM-PROPRIO", window);
+  }
+  std::string position;
   for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--position" || args[i].rfind("--position=", 0) == 0) {
+      if (args[i] == "--position" && i + 1 == args.size()) {
+        std::fprintf(stderr, "fabrica call: --position needs a row number\n");
+        return 2;
+      }
+      position = args[i] == "--position" ? args[++i] : args[i].substr(11);
+      continue;
+    }
+    if (args[i].rfind("FUNCAO-CONSULTA=", 0) == 0) as_window = false;
     const std::size_t eq = args[i].find('=');
     if (eq == std::string::npos) {
       std::fprintf(stderr, "fabrica call: expected NAME=VALUE, got \"%s\"\n", args[i].c_str());
@@ -283,8 +333,20 @@ int RunCallCommand(const Connection& connection, const std::vector<std::string>&
       return 2;
     }
   }
+  if (!position.empty()) {
+    if (!as_window) {
+      std::fprintf(stderr,
+                   "fabrica call: --position is for a data service run without FUNCAO-CONSULTA\n");
+      return 2;
+    }
+    Status status = record.Set("POS-PAGINA", position);
+    if (!status.ok()) {
+      std::fprintf(stderr, "fabrica call: --position %s\n", status.message().c_str());
+      return 2;
+    }
+  }
   ClearShownOnScreen();
-  if (record.Call() == FAB_NOT_RESOLVED) {
+  if (as_window ? !RunAsWindow(record, position).ok() : record.Call() == FAB_NOT_RESOLVED) {
     std::fprintf(stderr,
                  "fabrica call: module %s could not be loaded (reason above); is "
                  "FABRICA_HOME the folder that holds PGMS?\n",

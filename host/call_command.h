@@ -1,5 +1,7 @@
 // `fabrica call ID NAME=VALUE ...`: calls any module whose parameter list is
-// declared, with storage for every parameter, and prints them all after.
+// declared, with storage for every parameter, and prints them all after. A
+// data service is called as its window calls it (INICIALIZA, CARREGA-GRUPO,
+// MONTA-GRUPO with `--position N`), one line per call, then its parameters.
 #ifndef FABRICA_HOST_CALL_COMMAND_H_
 #define FABRICA_HOST_CALL_COMMAND_H_
 

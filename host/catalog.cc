@@ -9,8 +9,13 @@
 #include "app/rtn50170.h"
 #include "app/rtn50290.h"
 #include "app/syenvr.h"
+#include "app/syscrat.h"
 #include "app/sysqler.h"
 #include "app/window_services.h"
+#include "inq/inqv7030.h"
+#include "inq/inqv7160.h"
+#include "inq/inqv7170.h"
+#include "inq/inqv7280.h"
 #include "mrp/mrppevdt.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50180.h"
@@ -22,6 +27,10 @@ namespace fab::host {
 namespace {
 
 constexpr std::array kModules = {
+    DescribeModule<Inqv7030Params>("INQV7030", "PGMS\\INQ\\INQV7030.DLL"),
+    DescribeModule<Inqv7160Params>("INQV7160", "PGMS\\INQ\\INQV7160.DLL"),
+    DescribeModule<Inqv7170Params>("INQV7170", "PGMS\\INQ\\INQV7170.DLL"),
+    DescribeModule<Inqv7280Params>("INQV7280", "PGMS\\INQ\\INQV7280.DLL"),
     DescribeModule<MrppauxcParams>("MRPPAUXC", "PGMS\\MRP\\MRPPAUXC.DLL"),
     DescribeModule<MrppevdtParams>("MRPPEVDT", "PGMS\\MRP\\MRPPEVDT.DLL"),
     DescribeModule<Rem63010Params>("REM63010", "PGMS\\REM\\REM63010.DLL"),
@@ -41,6 +50,7 @@ constexpr std::array kModules = {
     DescribeModule<SyguideParams>("SYGUIDE", "PGMS\\SYGUIDE.DLL"),
     DescribeModule<SyhintParams>("SYHINT", "PGMS\\SYHINT.DLL"),
     DescribeModule<SynoteParams>("SYNOTE", "PGMS\\SYNOTE.DLL"),
+    DescribeModule<SyscratParams>("SYSCRAT", "PGMS\\SYSCRAT.DLL"),
     DescribeModule<SysqlerParams>("SYSQLER", "PGMS\\SYSQLER.DLL"),
     DescribeModule<SytasksParams>("SYTASKS", "PGMS\\SYTASKS.DLL"),
     DescribeModule<SytodayParams>("SYTODAY", "PGMS\\SYTODAY.DLL"),

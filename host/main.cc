@@ -24,7 +24,10 @@ Commands:
   db init [--reset] [--no-demo]
                              create the tables (and the demo data); --reset drops
                              existing fabrica tables first
-  call ID [NAME=VALUE ...]   call a module and print every parameter after it
+  call ID [NAME=VALUE ...]   call a module and print every parameter after it;
+                             a data service (INQV...) is run as its window runs
+                             it: INICIALIZA, then CARREGA-GRUPO, then with
+      --position N           MONTA-GRUPO to list row N at the page's foot
   reschedule OPTIONS         reschedule the planning events of a schedule line
                              (MRPPEVDT) and print what changed:
       --application A --product P --revision R --contracted DATE --priority X

@@ -719,6 +719,80 @@ TEST_P(CallTest, ModulesOnTheDemoDatabase) {
 
 FAB_INSTANTIATE_DB_TEST(CallTest);
 
+// A data service runs as its window runs it, on the demo stock of ALM-01.
+class InquiryCallTest : public HostTestWith<DbKind> {
+ protected:
+  // The line of one call of a list code.
+  static std::string Counters(const char* funcao, int pos, int linhas, int pagina) {
+    char line[128];
+    std::snprintf(line, sizeof(line),
+                  "%s: COD-MENSAGEM=00000 POS-PAGINA=%09d QTD-LINHAS=%09d QTD-PAGINA=%09d", funcao,
+                  pos, linhas, pagina);
+    return line;
+  }
+  // A page row of INQV7030 as printed, trailing spaces cut.
+  static std::string Page(int n, const std::string& item, const std::string& lot,
+                          const std::string& dates, const std::string& descricao,
+                          const std::string& unit, const std::string& quantity) {
+    auto padded = [](std::string s, std::size_t width) {
+      s.resize(width, ' ');
+      return s;
+    };
+    return "PAGINA-CONSULTA(" + std::to_string(n) + ")=S" + padded(item, 16) + padded(lot, 15) +
+           dates + padded(descricao, 55) + padded(unit, 4) + quantity;
+  }
+};
+
+TEST_P(InquiryCallTest, RunsTheServiceAsItsWindowDoes) {
+  EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
+  if (GetParam() == DbKind::kPostgres) {
+    FAB_SKIP_WITHOUT_PG();
+    std::string why;
+    const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
+    ASSERT_NE(db, nullptr) << "PostgreSQL test database unavailable: " << Shown(why);
+    env.emplace_back("FABRICA_CONNECT", db->connection_string);
+  }
+  ASSERT_EQ(Fabrica({"db", "init", "--reset"}, env).status, 0);
+  const std::string empty_row = "PAGINA-CONSULTA(4-22)=" + std::string(111, ' ') + "00000000000";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ExpiredLots",
+       {"FILTRO-LOTE=V", "ORDEM-LISTA=4"},
+       {"INICIALIZA: COD-MENSAGEM=00000", Counters("CARREGA-GRUPO", 3, 3, 3),
+        Page(1, "PE-4000", "SEM-REGISTRO", "00/00/000001/10/2026", "TAMPA TRASEIRA FUNDIDA", "PC",
+             "00000012750"),
+        Page(3, "PA-1000", "L2026-1201", "31/12/202502/12/2026", "BOMBA CENTRIFUGA 1CV MONTADA",
+             "PC", "00000006000"),
+        empty_row, "PGM-PROPRIO=INQP7030", "FUNCAO-CONSULTA=CARREGA-GRUPO"}},
+      // Six lots: a position past the last is clamped to it.
+      {"PositionClamped",
+       {"FILTRO-LOTE=T", "ORDEM-LISTA=1", "--position", "9"},
+       {Counters("CARREGA-GRUPO", 6, 6, 6), Counters("MONTA-GRUPO", 6, 6, 6),
+        Page(1, "MP-3000", "L2025-0101", "30/06/202510/01/2025", "BARRA ACO SAE 1045 D=50MM", "KG",
+             "00001250500"),
+        "FUNCAO-CONSULTA=MONTA-GRUPO"}},
+      // A function code given is one plain call.
+      {"OneCall",
+       {"FUNCAO-CONSULTA=INICIALIZA"},
+       {"FUNCAO-CONSULTA=INICIALIZA", "POS-PAGINA=", "COD-MENSAGEM=00000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"call", "INQV7030", "LOCALIZACAO=ALM-01"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = Fabrica(args, env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(r.err, "") << r.Describe();
+    for (const std::string& line : c.lines) EXPECT_TRUE(r.HasLine(line)) << line << r.Describe();
+  }
+}
+
+FAB_INSTANTIATE_DB_TEST(InquiryCallTest);
+
 // --- Rescheduling, on both databases ------------------------------------------
 
 class RescheduleTest : public HostTestWith<DbKind> {
@@ -857,6 +931,18 @@ const CommandLineCase kCommandLines[] = {
     {"SignInUnsignedField", {"call", "RTN50150", "PRZ-ENTREGA=-1"}, 2, false, {"sign"}},
     {"NotANumber", {"call", "RTN50150", "LOTE-MAXIMO=1x"}, 2, false, {"not a number"}},
     {"NotNameValue", {"call", "RTN50150", "FUNCAO"}, 2, false, {"NAME=VALUE"}},
+    {"PositionWithoutNumber", {"call", "INQV7030", "--position"}, 2, false, {"--position"}},
+    {"PositionNotANumber",
+     {"call", "INQV7030", "--position", "x"},
+     2,
+     false,
+     {"POS-PAGINA=x: not a number"}},
+    {"PositionOfARoutine", {"call", "RTN50150", "--position", "5"}, 2, false, {"--position"}},
+    {"PositionWithAFunctionCode",
+     {"call", "INQV7030", "FUNCAO-CONSULTA=MONTA-GRUPO", "--position=5"},
+     2,
+     false,
+     {"--position"}},
     {"UnknownCommand", {"frobnicate"}, 2, false, {"frobnicate", "usage:"}},
     {"UnknownOption", {"--frobnicate", "demo"}, 2, false, {"--frobnicate", "usage:"}},
     {"OptionWithoutValue", {"--connect"}, 2, false, {"usage:"}},
