@@ -49,7 +49,7 @@ std::vector<std::string> SplitStatements(std::string_view script) {
 }
 
 std::vector<std::string_view> DemoScripts() {
-  return {DemoSql(), DemoProductionSql(), DemoPlanningSql()};
+  return {DemoSql(), DemoProductionSql(), DemoPlanningSql(), DemoGenerationSql()};
 }
 
 std::vector<std::string> SchemaTables() {

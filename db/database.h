@@ -19,6 +19,7 @@ std::string_view BaseSql();
 std::string_view DemoSql();
 std::string_view DemoProductionSql();
 std::string_view DemoPlanningSql();
+std::string_view DemoGenerationSql();
 
 // The demo scripts in the order they run.
 std::vector<std::string_view> DemoScripts();
