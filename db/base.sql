@@ -1,6 +1,6 @@
 -- Rows every fabrica database needs, demo or not: the message catalogue that
--- SYNOTE reads, the task register that SYTASKS reads and the origins of items
--- that RTN50170 reads.
+-- SYNOTE reads, the task register that SYTASKS reads, the origins of items
+-- that RTN50170 reads and the document statuses that order generation reads.
 -- Texts are plain ASCII: message fields are 62 bytes wide, and a multi-byte
 -- character could be cut in half at the edge of a fixed-width field.
 
@@ -40,6 +40,16 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09022', 'Arvore de eve
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09023', 'Evento raiz nao encontrado; nada foi alterado');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09024', 'Procedencia sem cadastro em GRLAPROC; tratada como fabricada');
 -- 09030-09039: production-order generation.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09030', 'Componente necessita de si mesmo pela estrutura (ciclo)');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09031', 'Registro ja bloqueado por outro usuario ou programa');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09032', 'Calendario de fabrica nao cobre as datas da ordem');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09033', 'Item/revisao sem dados de engenharia');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09034', 'Item nao cadastrado');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09035', 'Aplicacao invalida para o item');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09036', 'Item sem aplicacao cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09037', 'Falha de leitura ou gravacao; veja o erro do banco');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09038', 'Funcao desconhecida da rotina');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09039', 'Dados da chamada incompletos ou invalidos');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.
@@ -54,3 +64,8 @@ INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('F', 'F');
 INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('C', 'C');
 INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('I', 'C');
 INSERT INTO GRLAPROC (APROC_CODIGO, APROC_TIPO) VALUES ('B', 'F');
+-- Document statuses of items (MRPVMOGN, RTN50330): "S" in ASTDC_INATIVO keeps
+-- an item out of order generation.
+INSERT INTO GRLASTDC (ASTDC_CODIGO, ASTDC_INATIVO) VALUES ('01', 'N');
+INSERT INTO GRLASTDC (ASTDC_CODIGO, ASTDC_INATIVO) VALUES ('02', 'N');
+INSERT INTO GRLASTDC (ASTDC_CODIGO, ASTDC_INATIVO) VALUES ('09', 'S');

@@ -192,6 +192,19 @@ CREATE TABLE CPRACALE (
     PRIMARY KEY (ACALE_DATA)
 );
 
+-- Registrations of orders (or, with order number zeros, reservations made
+-- before the order exists) against an application of their item.
+-- Written by RTN50240 and RTN50320 (with RESERVA-APLICACAO "S"). Our own table.
+CREATE TABLE CPRAOPAP (
+    AOPAP_EMPRESA       CHAR(2)         NOT NULL,
+    AOPAP_UNIDADE       CHAR(8)         NOT NULL,
+    AOPAP_APLICACAO     CHAR(15)        NOT NULL,
+    AOPAP_COD_ITEM      CHAR(16)        NOT NULL,
+    AOPAP_NUM_OP        CHAR(10)        NOT NULL,
+    AOPAP_DATA          CHAR(8),
+    PRIMARY KEY (AOPAP_EMPRESA, AOPAP_UNIDADE, AOPAP_APLICACAO, AOPAP_COD_ITEM, AOPAP_NUM_OP)
+);
+
 -- Operation phases of a production order (phase, line, description, document).
 -- Read by RTN50200.
 CREATE TABLE CPRAOPDT (
@@ -249,28 +262,54 @@ CREATE TABLE CPRAOPSF (
     PRIMARY KEY (AOPSF_EMPRESA, AOPSF_UNIDADE, AOPSF_NUM_OP)
 );
 
--- Product structure: components (item and revision) of a product revision.
--- Read by RTN50270 (by product revision and by component revision).
+-- Applications (references) an item may be made for, with the item's default
+-- one ("S" in AAPLI_PADRAO) and the active flag. Read by RTN50210, RTN50240
+-- and RTN50320. Our own table.
+CREATE TABLE ENGAAPLI (
+    AAPLI_COD_ITEM      CHAR(16)        NOT NULL,
+    AAPLI_APLICACAO     CHAR(15)        NOT NULL,
+    AAPLI_PADRAO        CHAR(1),
+    AAPLI_ATIVA         CHAR(1),
+    PRIMARY KEY (AAPLI_COD_ITEM, AAPLI_APLICACAO)
+);
+
+-- Product structure: components (item and revision) of a product revision,
+-- with the quantity per unit of the product and the assembly sequence, list,
+-- line and complement that order the allocations.
+-- Read by RTN50270 (by product revision and by component revision) and by
+-- ADD61010 (the allocations of a new order). Quantity and ordering columns are our own.
 CREATE TABLE ENGAESTE (
     AESTE_COD_PRODUTO   CHAR(16)        NOT NULL,
     AESTE_REV_PRODUTO   CHAR(2)         NOT NULL,
     AESTE_COD_COMP      CHAR(16)        NOT NULL,
-    AESTE_REV_COMP      CHAR(2)         NOT NULL
+    AESTE_REV_COMP      CHAR(2)         NOT NULL,
+    AESTE_QTD_UTIL      NUMERIC(11,3),
+    AESTE_SEQ_MONTAGEM  CHAR(3),
+    AESTE_LISTA         CHAR(3),
+    AESTE_LINHA         CHAR(3),
+    AESTE_COMPL         CHAR(3)
 );
 CREATE INDEX ENGAESTE_I1 ON ENGAESTE (AESTE_COD_PRODUTO, AESTE_REV_PRODUTO);
 CREATE INDEX ENGAESTE_I2 ON ENGAESTE (AESTE_COD_COMP, AESTE_REV_COMP);
 
--- Item revisions with their effective date.
--- Read by RTN50270 (function 5).
+-- Item revisions with their effective date and engineering data (engineering
+-- revision, two engineering codes, release and last-change dates).
+-- Read by RTN50270 (function 5) and RTN50280 (function 4). Columns after
+-- AIREV_DATA_EFE are our own.
 CREATE TABLE ENGAIREV (
     AIREV_COD_ITEM      CHAR(16)        NOT NULL,
     AIREV_REV_ITEM      CHAR(2)         NOT NULL,
     AIREV_DATA_EFE      CHAR(8),
+    AIREV_REV_FO        CHAR(2),
+    AIREV_CODIGO_FO_1   CHAR(15),
+    AIREV_CODIGO_FO_2   CHAR(15),
+    AIREV_DATA_LIB      CHAR(8),
+    AIREV_DATA_ALT      CHAR(8),
     PRIMARY KEY (AIREV_COD_ITEM, AIREV_REV_ITEM)
 );
 
 -- Item master (all companies): description, unit of measure, document status.
--- Read by MRPVMOGN, RTN50330, RTN50180, INQV7280, INQV7030.
+-- Read by MRPVMOGN, RTN50330, RTN50180, RTN50110, INQV7280, INQV7030.
 CREATE TABLE ENGAITCD (
     AITCD_COD_ITEM      CHAR(16)        NOT NULL,
     AITCD_DESCRICAO     CHAR(55),
@@ -279,18 +318,22 @@ CREATE TABLE ENGAITCD (
     PRIMARY KEY (AITCD_COD_ITEM)
 );
 
--- Item data per company and unit: origin (procurement) code.
--- Read by MRPVMOGN, RTN50330, RTN50180, INQV7280.
+-- Item data per company and unit: origin (procurement) code, drawing number
+-- and current revision.
+-- Read by MRPVMOGN, RTN50330, RTN50180, RTN50120, INQV7280. Drawing and
+-- current revision are our own.
 CREATE TABLE ENGAITDT (
     AITDT_EMPRESA       CHAR(2)         NOT NULL,
     AITDT_UNIDADE       CHAR(8)         NOT NULL,
     AITDT_COD_ITEM      CHAR(16)        NOT NULL,
     AITDT_PROCEDENCIA   CHAR(1),
+    AITDT_COD_DESENHO   CHAR(15),
+    AITDT_REV_ATUAL     CHAR(2),
     PRIMARY KEY (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM)
 );
 
 -- Record locks of the application: user, program, table name and record key.
--- Written by RTN50360, deleted by REM63010 (every window at exit), read by RTN50330 (level statement).
+-- Written by RTN50360 (one row per record: a record locked by anyone is refused), deleted by REM63010 (every window at exit), read by RTN50330 (level statement).
 -- Mode, date and time columns are our own layout.
 CREATE TABLE GRLALOCK (
     ALOCK_MATRICULA     CHAR(15)        NOT NULL,
@@ -310,6 +353,16 @@ CREATE TABLE GRLANOTE (
     ANOTE_CODIGO        CHAR(5)         NOT NULL,
     ANOTE_TEXTO         CHAR(62),
     PRIMARY KEY (ANOTE_CODIGO)
+);
+
+-- Order numbers: the last number given per company and unit. ADD61010 adds
+-- one inside the creator's transaction, so the row lock serialises
+-- concurrent creators until they commit. Our own table.
+CREATE TABLE GRLANUOP (
+    ANUOP_EMPRESA       CHAR(2)         NOT NULL,
+    ANUOP_UNIDADE       CHAR(8)         NOT NULL,
+    ANUOP_ULTIMO        NUMERIC(10,0)   NOT NULL,
+    PRIMARY KEY (ANUOP_EMPRESA, ANUOP_UNIDADE)
 );
 
 -- Saved window settings (80 characters) per user and program.

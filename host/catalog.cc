@@ -3,13 +3,26 @@
 #include <array>
 #include <cctype>
 
+#include "app/add61010.h"
+#include "app/add61020.h"
+#include "app/chg62010.h"
 #include "app/mrppauxc.h"
 #include "app/number_converter.h"
 #include "app/rem63010.h"
+#include "app/rtn50110.h"
+#include "app/rtn50120.h"
 #include "app/rtn50170.h"
+#include "app/rtn50210.h"
+#include "app/rtn50240.h"
+#include "app/rtn50260.h"
+#include "app/rtn50280.h"
 #include "app/rtn50290.h"
+#include "app/rtn50320.h"
+#include "app/rtn50350.h"
+#include "app/rtn50360.h"
 #include "app/syenvr.h"
 #include "app/syscrat.h"
+#include "app/syslice.h"
 #include "app/sysqler.h"
 #include "app/window_services.h"
 #include "inq/inqv7030.h"
@@ -17,30 +30,46 @@
 #include "inq/inqv7170.h"
 #include "inq/inqv7280.h"
 #include "mrp/mrppevdt.h"
+#include "mrp/mrpvmogn.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50180.h"
 #include "rtn/rtn50200.h"
 #include "rtn/rtn50270.h"
 #include "rtn/rtn50300.h"
+#include "rtn/rtn50330.h"
 
 namespace fab::host {
 namespace {
 
 constexpr std::array kModules = {
+    DescribeModule<Add61010Params>("ADD61010", "PGMS\\ADD\\ADD61010.DLL"),
+    DescribeModule<Add61020Params>("ADD61020", "PGMS\\ADD\\ADD61020.DLL"),
+    DescribeModule<Chg62010Params>("CHG62010", "PGMS\\CHG\\CHG62010.DLL"),
     DescribeModule<Inqv7030Params>("INQV7030", "PGMS\\INQ\\INQV7030.DLL"),
     DescribeModule<Inqv7160Params>("INQV7160", "PGMS\\INQ\\INQV7160.DLL"),
     DescribeModule<Inqv7170Params>("INQV7170", "PGMS\\INQ\\INQV7170.DLL"),
     DescribeModule<Inqv7280Params>("INQV7280", "PGMS\\INQ\\INQV7280.DLL"),
     DescribeModule<MrppauxcParams>("MRPPAUXC", "PGMS\\MRP\\MRPPAUXC.DLL"),
     DescribeModule<MrppevdtParams>("MRPPEVDT", "PGMS\\MRP\\MRPPEVDT.DLL"),
+    DescribeModule<MrpvmognParams>("MRPVMOGN", "PGMS\\MRP\\MRPVMOGN.DLL"),
     DescribeModule<Rem63010Params>("REM63010", "PGMS\\REM\\REM63010.DLL"),
+    DescribeModule<Rtn50110Params>("RTN50110", "PGMS\\RTN\\RTN50110.DLL"),
+    DescribeModule<Rtn50120Params>("RTN50120", "PGMS\\RTN\\RTN50120.DLL"),
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
     DescribeModule<Rtn50170Params>("RTN50170", "PGMS\\RTN\\RTN50170.DLL"),
     DescribeModule<Rtn50180Params>("RTN50180", "PGMS\\RTN\\RTN50180.DLL"),
     DescribeModule<Rtn50200Params>("RTN50200", "PGMS\\RTN\\RTN50200.DLL"),
+    DescribeModule<Rtn50210Params>("RTN50210", "PGMS\\RTN\\RTN50210.DLL"),
+    DescribeModule<Rtn50240Params>("RTN50240", "PGMS\\RTN\\RTN50240.DLL"),
+    DescribeModule<Rtn50260Params>("RTN50260", "PGMS\\RTN\\RTN50260.DLL"),
     DescribeModule<Rtn50270Params>("RTN50270", "PGMS\\RTN\\RTN50270.DLL"),
+    DescribeModule<Rtn50280Params>("RTN50280", "PGMS\\RTN\\RTN50280.DLL"),
     DescribeModule<Rtn50290Params>("RTN50290", "PGMS\\RTN\\RTN50290.DLL"),
     DescribeModule<Rtn50300Params>("RTN50300", "PGMS\\RTN\\RTN50300.DLL"),
+    DescribeModule<Rtn50320Params>("RTN50320", "PGMS\\RTN\\RTN50320.DLL"),
+    DescribeModule<Rtn50330Params>("RTN50330", "PGMS\\RTN\\RTN50330.DLL"),
+    DescribeModule<Rtn50350Params>("RTN50350", "PGMS\\RTN\\RTN50350.DLL"),
+    DescribeModule<Rtn50360Params>("RTN50360", "PGMS\\RTN\\RTN50360.DLL"),
     DescribeModule<SyaboutParams>("SYABOUT", "PGMS\\SYABOUT.DLL"),
     DescribeModule<SyalertParams>("SYALERT", "PGMS\\SYALERT.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),
@@ -51,6 +80,7 @@ constexpr std::array kModules = {
     DescribeModule<SyhintParams>("SYHINT", "PGMS\\SYHINT.DLL"),
     DescribeModule<SynoteParams>("SYNOTE", "PGMS\\SYNOTE.DLL"),
     DescribeModule<SyscratParams>("SYSCRAT", "PGMS\\SYSCRAT.DLL"),
+    DescribeModule<SysliceParams>("SYSLICE", "PGMS\\SYSLICE.DLL"),
     DescribeModule<SysqlerParams>("SYSQLER", "PGMS\\SYSQLER.DLL"),
     DescribeModule<SytasksParams>("SYTASKS", "PGMS\\SYTASKS.DLL"),
     DescribeModule<SytodayParams>("SYTODAY", "PGMS\\SYTODAY.DLL"),

@@ -13,6 +13,7 @@
 #include "host/catalog.h"
 #include "host/connection.h"
 #include "host/demo_command.h"
+#include "host/generate_command.h"
 #include "host/reschedule_command.h"
 
 namespace {
@@ -41,6 +42,21 @@ Commands:
       --request FILE         run an existing request file instead
       --flag FILE --slot N   completion-flag file and record (default: a
                              temporary file); jobs may share one file
+      --company C --unit U   default 01 / SP01
+  generate OPTIONS           create the production orders of an item, level by
+                             level (RTN50330), and print them with the refusals:
+      --item ITEM --quantity Q --need DATE
+                             the requested order (DATE: YYYY-MM-DD or YYYYMMDD)
+      --revision R           default: the item's current revision in the unit
+      --lot                  raise a component below its economic lot to it
+      --multiple             round a component up to its order multiple
+      --require-lot          refuse a component below its economic lot
+      --application A        the order's application (checked for the item)
+      --user U --program P   who the orders are made and locked for
+                             (default FABRICA / FABRICA)
+      --engine               run the generation engine MRPVMOGN instead and
+                             print its order and message lists
+      --merge                merge equal requirements (implies --engine)
       --company C --unit U   default 01 / SP01
   modules                    list the modules `call` knows, with their parameters
 
@@ -143,7 +159,8 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "modules") return ListModules();
   const bool is_db_init = command == "db" && !args.empty() && args[0] == "init";
-  if (command != "demo" && command != "call" && command != "reschedule" && !is_db_init) {
+  if (command != "demo" && command != "call" && command != "reschedule" && command != "generate" &&
+      !is_db_init) {
     std::fprintf(stderr, "fabrica: unknown command %s\n\n%s", command.c_str(), kUsage);
     return 2;
   }
@@ -161,6 +178,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  fab::host::GenerateOptions generate;
+  if (command == "generate") {
+    const fab::Status parsed = fab::host::ParseGenerateOptions(args, &generate);
+    if (!parsed.ok()) {
+      std::fprintf(stderr, "fabrica generate: %s\n", parsed.message().c_str());
+      return 2;
+    }
+  }
+
   DefaultModuleHome();
   // `db init` creates the default database itself, to report what it does.
   options.create_default = !is_db_init;
@@ -171,7 +197,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (is_db_init) return RunDbInit(connection, db_init);
-  if (command == "demo" || command == "reschedule") {
+  if (command == "demo" || command == "reschedule" || command == "generate") {
     // A database made by an older fabrica lacks tables these commands read.
     const std::size_t tables = fab::db::SchemaTables().size();
     const int present = fab::db::CountSchemaTables(connection.connection());
@@ -185,5 +211,6 @@ int main(int argc, char** argv) {
   }
   if (command == "demo") return RunDemoCommand(connection, argv[0]);
   if (command == "reschedule") return fab::host::Reschedule(connection, reschedule);
+  if (command == "generate") return fab::host::Generate(connection, generate);
   return fab::host::RunCallCommand(connection, args);
 }

@@ -902,6 +902,129 @@ TEST_P(RescheduleTest, AnExistingRequestFileWithATopEventNotOnFile) {
 
 FAB_INSTANTIATE_DB_TEST(RescheduleTest);
 
+// --- Generating production orders, on both databases --------------------------
+
+class GenerateTest : public HostTestWith<DbKind> {
+ protected:
+  // A fresh demo database of the kind, today fixed at 16 December 2026.
+  EnvChanges DemoDatabase() {
+    EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
+    if (GetParam() == DbKind::kPostgres) {
+      std::string why;
+      const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
+      if (db == nullptr) {
+        ADD_FAILURE() << "PostgreSQL test database unavailable: " << Shown(why);
+        return env;
+      }
+      env.emplace_back("FABRICA_CONNECT", db->connection_string);
+    }
+    const Outcome r = Fabrica({"db", "init", "--reset"}, env);
+    EXPECT_EQ(r.status, 0) << r.Describe();
+    return env;
+  }
+
+  static std::vector<std::string> Request(const char* item, const char* quantity,
+                                          std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {"generate", "--item", item,        "--quantity",
+                                     quantity,   "--need", "2027-06-30"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+};
+
+TEST_P(GenerateTest, PrintsTheOrdersLevelByLevelAndTheRefusals) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  Outcome r = Fabrica(Request("GB-1000", "3"), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_EQ(r.err, "") << r.Describe();
+  EXPECT_EQ(r.out,
+            "Generating 3.000 of GB-1000 rev A, needed 2027-06-30 (RTN50330, user FABRICA, "
+            "program FABRICA)\n"
+            "level 1\n"
+            "  0000001001  GB-1000          A          3.000  start 2027-06-23  need 2027-06-30\n"
+            "level 2\n"
+            "  0000001002  GB-2100          A          3.000  start 2027-06-18  need 2027-06-23  "
+            "for 0000001001\n"
+            "  0000001003  GB-2200          A          3.000  start 2027-06-18  need 2027-06-23  "
+            "for 0000001001\n"
+            "level 3\n"
+            "  0000001004  GB-3100          A          3.000  start 2027-06-16  need 2027-06-18  "
+            "for 0000001002\n"
+            "  0000001005  GB-3100          A          3.000  start 2027-06-16  need 2027-06-18  "
+            "for 0000001003\n"
+            "  0000001006  GB-3200          A          3.000  start 2027-06-11  need 2027-06-18  "
+            "for 0000001003\n"
+            "orders created: 6\n"
+            "refused: 1\n"
+            "  GB-2300 rev A needed by order 0000001001: 00063 Componente com documento inativo\n")
+      << r.Describe();
+
+  // The lot rules of the components, under another user and program.
+  r = Fabrica(
+      Request("GB-1000", "2.5", {"--lot", "--multiple", "--user", "ANA", "--program", "MRPTEST"}),
+      env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "(RTN50330, user ANA, program MRPTEST)")) << r.Describe();
+  const std::vector<std::vector<std::string>> rows = {
+      {"0000001007", "GB-1000", "A", "2.500"}, {"0000001008", "GB-2100", "A", "2.500"},
+      {"0000001009", "GB-2200", "A", "5.000"}, {"0000001010", "GB-3100", "A", "4.000"},
+      {"0000001011", "GB-3100", "A", "8.000"}, {"0000001012", "GB-3200", "A", "10.000"}};
+  for (const auto& row : rows) {
+    const std::vector<std::string> shown = r.Row(row[0]);
+    ASSERT_GE(shown.size(), 4u) << row[0] << r.Describe();
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4), row) << r.Describe();
+  }
+}
+
+TEST_P(GenerateTest, AStructureLoopIsRefusedAndTheRunEnds) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const Outcome r = Fabrica(Request("GL-5000", "1"), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_TRUE(r.HasLine("orders created: 2")) << r.Describe();
+  EXPECT_TRUE(r.HasLine("refused: 1")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "  GL-5000 rev A needed by order 0000001002: 09030 "))
+      << r.Describe();
+}
+
+TEST_P(GenerateTest, TheEngineMergesEqualRequirements) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const Outcome r = Fabrica(Request("GB-1000", "3", {"--merge", "--lot", "--multiple"}), env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_EQ(r.err, "") << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "(MRPVMOGN, merging, user FABRICA, program FABRICA)"))
+      << r.Describe();
+  EXPECT_TRUE(r.HasLine("orders: 5")) << r.Describe();
+  EXPECT_TRUE(r.HasLine("messages: 0")) << r.Describe();
+  // One shaft order for both sub-assemblies: 3 + 5, a multiple of 4.
+  const std::vector<std::string> shaft = r.Row("0000001004");
+  ASSERT_GE(shaft.size(), 4u) << r.Describe();
+  EXPECT_EQ(shaft[1], "GB-3100") << r.Describe();
+  EXPECT_EQ(shaft[3], "8.000") << r.Describe();
+}
+
+TEST_P(GenerateTest, AnUnknownItemIsNamedAndNothingIsCreated) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  for (const std::vector<std::string>& extra :
+       std::vector<std::vector<std::string>>{{}, {"--engine"}}) {
+    const Outcome r = Fabrica(Request("NO-SUCH-ITEM", "1", extra), env);
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    EXPECT_EQ(r.out, "") << r.Describe();
+    EXPECT_EQ(r.err,
+              "fabrica generate: item NO-SUCH-ITEM of company 01 unit SP01: 09034 Item nao "
+              "cadastrado\n")
+        << r.Describe();
+  }
+  // The next order still gets the first number.
+  const Outcome r = Fabrica(Request("GB-3200", "1"), env);
+  EXPECT_TRUE(Contains(r.out, "  0000001001  GB-3200 ")) << r.Describe();
+}
+
+FAB_INSTANTIATE_DB_TEST(GenerateTest);
+
 // --- The command line ---------------------------------------------------------
 
 struct CommandLineCase {
@@ -960,6 +1083,21 @@ const CommandLineCase kCommandLines[] = {
      false,
      {"--contracted 2027-02-30: not a date"}},
     {"RescheduleBadSlot", {"reschedule", "--slot", "0"}, 2, false, {"--slot"}},
+    {"GenerateWithoutItem",
+     {"generate", "--quantity", "1", "--need", "2027-06-30"},
+     2,
+     false,
+     {"--item is required"}},
+    {"GenerateBadDate",
+     {"generate", "--item", "GB-1000", "--quantity", "1", "--need", "2027-02-30"},
+     2,
+     false,
+     {"--need 2027-02-30: not a date"}},
+    {"GenerateBadQuantity",
+     {"generate", "--item", "GB-1000", "--quantity", "0.0001", "--need", "2027-06-30"},
+     2,
+     false,
+     {"--quantity 0.0001: a number above zero"}},
 };
 
 using CommandLineTest = HostTestWith<CommandLineCase>;

@@ -1,0 +1,78 @@
+// RTN50360: registers a record lock in GRLALOCK, with mode, date and time.
+// A record is locked once: when any user or program holds it already, the
+// call gets 09031 and writes nothing (the lock register is also read by
+// RTN50330, which must find each order under one user and program only).
+#include "app/rtn50360.h"
+
+#include <string>
+
+#include "app/generation_messages.h"
+#include "frame/clock.h"
+#include "frame/report.h"
+#include "frame/sql_text.h"
+#include "frame/statement_cycle.h"
+
+namespace {
+
+struct ProgramStorage {
+  fab::Binary4 handle_comando;
+  fab::SqlText<800> texto_sql;
+  fab::Text<15> alock_matricula;
+  fab::Text<8> alock_data;
+  fab::Text<6> alock_hora;
+  std::int16_t status = 0;
+  fab::CallSite sysqler{"PGMS\\SYSQLER.DLL"};
+};
+
+ProgramStorage ws;
+
+std::int16_t Run(Rtn50360Params& p) {
+  ws.status = 0;
+  fab::SetMessage(p.cod_mensagem, "00000");
+  if (!p.funcao.Equals("1")) {
+    fab::Report("RTN50360", "unknown function \"" + std::string(p.funcao.View()) + "\"");
+    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    return 0;
+  }
+  if (p.nome_arquivo.IsBlank() || p.chave_registro.IsBlank() || p.matricula.IsBlank() ||
+      p.programa.IsBlank()) {
+    fab::Report("RTN50360", "a lock needs user, program, table and key; nothing locked");
+    fab::SetMessage(p.cod_mensagem, kIncompleteCall);
+    return 0;
+  }
+  fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
+  ws.texto_sql.Begin() << "SELECT ALOCK_MATRICULA FROM GRLALOCK WHERE ALOCK_ARQUIVO = "
+                       << fab::Quoted(p.nome_arquivo)
+                       << " AND ALOCK_CHAVE_ARQ = " << fab::Quoted(p.chave_registro);
+  fab::Lookup lookup;
+  {
+    fab::StatementCycle cycle(db, ws.handle_comando);
+    cycle.Open(ws.texto_sql, {fab::Col(ws.alock_matricula)});
+    lookup = cycle.FetchOne();
+  }
+  if (lookup != fab::Lookup::kNotFound) {
+    if (lookup == fab::Lookup::kFound) {
+      fab::SetMessage(p.cod_mensagem, kLockHeld);
+      return 0;
+    }
+    fab::SetMessage(p.cod_mensagem, kRoutineDatabaseFailure);
+    return -1;
+  }
+  const fab::Now now = fab::ClockNow();
+  ws.alock_data.Set(now.Date());
+  ws.alock_hora.Set(now.Time());
+  ws.texto_sql.Begin() << "INSERT INTO GRLALOCK (ALOCK_MATRICULA,ALOCK_PROGRAMA,ALOCK_ARQUIVO,"
+                          "ALOCK_CHAVE_ARQ,ALOCK_MODO,ALOCK_DATA,ALOCK_HORA) VALUES ("
+                       << fab::Quoted(p.matricula) << "," << fab::Quoted(p.programa) << ","
+                       << fab::Quoted(p.nome_arquivo) << "," << fab::Quoted(p.chave_registro) << ","
+                       << fab::Quoted(p.modo) << "," << fab::Quoted(ws.alock_data) << ","
+                       << fab::Quoted(ws.alock_hora) << ")";
+  fab::StatementCycle cycle(db, ws.handle_comando);
+  if (cycle.Execute(ws.texto_sql)) return 0;
+  fab::SetMessage(p.cod_mensagem, kRoutineDatabaseFailure);
+  return -1;
+}
+
+}  // namespace
+
+FAB_MODULE_ENTRY(RTN50360, Rtn50360Params, Run)
