@@ -67,10 +67,17 @@ class Inqv7280Test : public test::ReceiptNoteTest {
     Exec("INSERT INTO ENGAITCD VALUES (" + Lit("O'RING-50", 16) + ", 'ANEL', 'PC  ', '01')");
     Exec("INSERT INTO ENGAITCD VALUES ('PE-4000         ', " + Lit("TAMPA", 55) +
          ", 'PC  ', '01')");
-    Exec("INSERT INTO ENGAITDT VALUES ('01', 'SP01    ', 'MP-3000         ', 'C')");
-    Exec("INSERT INTO ENGAITDT VALUES ('01', 'SP01    ', " + Lit("O'RING-50", 16) + ", 'C')");
+    Exec(
+        "INSERT INTO ENGAITDT (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM, AITDT_PROCEDENCIA) "
+        "VALUES ('01', 'SP01    ', 'MP-3000         ', 'C')");
+    Exec(
+        "INSERT INTO ENGAITDT (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM, AITDT_PROCEDENCIA) "
+        "VALUES ('01', 'SP01    ', " +
+        Lit("O'RING-50", 16) + ", 'C')");
     // PE-4000 has no data in this unit: its transfer is not listed.
-    Exec("INSERT INTO ENGAITDT VALUES ('01', 'RJ01    ', 'PE-4000         ', 'F')");
+    Exec(
+        "INSERT INTO ENGAITDT (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM, AITDT_PROCEDENCIA) "
+        "VALUES ('01', 'RJ01    ', 'PE-4000         ', 'F')");
     Transfer("01", "SP01    ", "0000005300", "001", "MP-3000", "TRF", "0000080012", "A-01-01",
              "L2026-0128A", "20260130", "0815000000", "1250.5");
     Transfer("01", "SP01    ", "0000005300", "001", "MP-3000", "TRF", "0000080011", "A-01-02",
