@@ -8,7 +8,7 @@
 // which gives `Rtn50150Params`, a struct of references to the caller's fields
 // (what the module works on), `Rtn50150Params::Values`, a record that owns one
 // field per parameter (for callers, tests and benchmarks), and
-// `Rtn50150Params::kSpecs`, the names, kinds and widths that `fabrica call`
+// `Rtn50150Params::kInfos`, the names, kinds and widths that `fabrica call`
 // uses to call any module by name.
 #ifndef FABRICA_FRAME_PARAMS_H_
 #define FABRICA_FRAME_PARAMS_H_
@@ -23,7 +23,7 @@
 
 namespace fab {
 
-struct ParamSpec {
+struct ParamInfo {
   const char* name;  // as the interface names it, "COD-MENSAGEM"
   FieldKind kind;
   std::size_t width;  // bytes
@@ -32,16 +32,16 @@ struct ParamSpec {
 };
 
 // The description of one module's entry, for `fabrica call`.
-struct ModuleSpec {
+struct ModuleInfo {
   const char* id;
   const char* path;
-  const ParamSpec* params;
+  const ParamInfo* params;
   std::size_t count;
 };
 
 template <class Params>
-constexpr ModuleSpec DescribeModule(const char* id, const char* path) {
-  return ModuleSpec{id, path, Params::kSpecs.data(), Params::kCount};
+constexpr ModuleInfo DescribeModule(const char* id, const char* path) {
+  return ModuleInfo{id, path, Params::kInfos.data(), Params::kCount};
 }
 
 // Runs `body` on the parameters of one call. A call with fewer parameters than
@@ -74,8 +74,8 @@ std::int16_t EnterModule(const char* id, std::int32_t argc, void** argv, Body bo
 #define FAB_PARAM_VALUE_(name, label, ...) __VA_ARGS__ name;
 #define FAB_PARAM_ADDRESS_(name, label, ...) static_cast<void*>(&name),
 #define FAB_PARAM_COUNT_(name, label, ...) +1
-#define FAB_PARAM_SPEC_(name, label, ...)                                              \
-  ::fab::ParamSpec{label, ::fab::FieldTraits<__VA_ARGS__>::kKind, sizeof(__VA_ARGS__), \
+#define FAB_PARAM_INFO_(name, label, ...)                                              \
+  ::fab::ParamInfo{label, ::fab::FieldTraits<__VA_ARGS__>::kKind, sizeof(__VA_ARGS__), \
                    ::fab::FieldTraits<__VA_ARGS__>::kDecimals,                         \
                    ::fab::FieldTraits<__VA_ARGS__>::kEntryWidth},
 #define FAB_PARAM_FROM_ARGV_(name, label, ...) *static_cast<__VA_ARGS__*>(argv[index++]),
@@ -85,7 +85,7 @@ std::int16_t EnterModule(const char* id, std::int32_t argc, void** argv, Body bo
   struct Struct {                                                                          \
     LIST(FAB_PARAM_REFERENCE_)                                                             \
     static constexpr std::size_t kCount = 0 LIST(FAB_PARAM_COUNT_);                        \
-    static constexpr std::array<::fab::ParamSpec, kCount> kSpecs{{LIST(FAB_PARAM_SPEC_)}}; \
+    static constexpr std::array<::fab::ParamInfo, kCount> kInfos{{LIST(FAB_PARAM_INFO_)}}; \
     static Struct FromArgv(void** argv) {                                                  \
       std::size_t index = 0;                                                               \
       return Struct{LIST(FAB_PARAM_FROM_ARGV_)};                                           \

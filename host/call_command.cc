@@ -93,11 +93,11 @@ bool AllDigits(const char* bytes, std::size_t size) {
 
 }  // namespace
 
-CallRecord::CallRecord(const ModuleSpec& module) : module_(module) {
+CallRecord::CallRecord(const ModuleInfo& module) : module_(module) {
   for (std::size_t i = 0; i < module.count; ++i) fields_.emplace_back(module.params[i].width, ' ');
 }
 
-const ParamSpec* CallRecord::Find(const std::string& name, std::size_t* index) const {
+const ParamInfo* CallRecord::Find(const std::string& name, std::size_t* index) const {
   for (std::size_t i = 0; i < module_.count; ++i) {
     if (name == module_.params[i].name) {
       *index = i;
@@ -114,7 +114,7 @@ bool CallRecord::Has(const std::string& name) const {
 
 Status CallRecord::Set(const std::string& name, const std::string& value) {
   std::size_t index = 0;
-  const ParamSpec* param = Find(name, &index);
+  const ParamInfo* param = Find(name, &index);
   if (param == nullptr) {
     std::string known;
     for (std::size_t i = 0; i < module_.count; ++i)
@@ -190,7 +190,7 @@ std::int16_t CallRecord::Call() {
 
 std::string CallRecord::Value(const std::string& name) const {
   std::size_t index = 0;
-  const ParamSpec* param = Find(name, &index);
+  const ParamInfo* param = Find(name, &index);
   if (param == nullptr) return "";
   const std::vector<char>& field = fields_[index];
   switch (param->kind) {
@@ -226,7 +226,7 @@ std::string CallRecord::Value(const std::string& name) const {
 std::string CallRecord::Format() const {
   std::string out;
   for (std::size_t i = 0; i < module_.count; ++i) {
-    const ParamSpec& param = module_.params[i];
+    const ParamInfo& param = module_.params[i];
     if (param.entry_width == 0) {
       out += std::string(param.name) + "=" + Value(param.name) + "\n";
       continue;
@@ -292,7 +292,7 @@ int RunCallCommand(const Connection& connection, const std::vector<std::string>&
     std::fprintf(stderr, "fabrica call: name a module; `fabrica modules` lists them\n");
     return 2;
   }
-  const ModuleSpec* module = FindModule(args[0]);
+  const ModuleInfo* module = FindModule(args[0]);
   if (module == nullptr) {
     std::fprintf(stderr, "fabrica call: unknown module %s; `fabrica modules` lists them\n",
                  args[0].c_str());

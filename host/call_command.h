@@ -18,7 +18,7 @@ namespace fab::host {
 // holding spaces until set.
 class CallRecord {
  public:
-  explicit CallRecord(const ModuleSpec& module);
+  explicit CallRecord(const ModuleInfo& module);
 
   // Sets a parameter from its text form: a text as it stands (at most its
   // width), a digit field as a decimal number ("12.5"), a binary field as an
@@ -38,9 +38,9 @@ class CallRecord {
   std::string Value(const std::string& name) const;
 
  private:
-  const ParamSpec* Find(const std::string& name, std::size_t* index) const;
+  const ParamInfo* Find(const std::string& name, std::size_t* index) const;
 
-  const ModuleSpec& module_;
+  const ModuleInfo& module_;
   std::vector<std::vector<char>> fields_;
 };
 

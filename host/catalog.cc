@@ -99,12 +99,12 @@ bool SameId(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const ModuleSpec> Catalog() {
+std::span<const ModuleInfo> Catalog() {
   return kModules;
 }
 
-const ModuleSpec* FindModule(std::string_view id) {
-  for (const ModuleSpec& module : kModules)
+const ModuleInfo* FindModule(std::string_view id) {
+  for (const ModuleInfo& module : kModules)
     if (SameId(module.id, id)) return &module;
   return nullptr;
 }

@@ -9,10 +9,10 @@
 
 namespace fab::host {
 
-std::span<const ModuleSpec> Catalog();
+std::span<const ModuleInfo> Catalog();
 
 // The module of that id (compared ignoring case), or null.
-const ModuleSpec* FindModule(std::string_view id);
+const ModuleInfo* FindModule(std::string_view id);
 
 }  // namespace fab::host
 

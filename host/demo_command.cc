@@ -20,7 +20,7 @@ int RunDemoCommand(const Connection& connection, const char* program) {
               "last inv.", "lead", "cycle", "antic", "econ. lot", "max lot", "multiple", "appl",
               "msg");
   const char* items[] = {"PA-1000", "SA-2000", "MP-3000", "O'RING-50", "PE-4000"};
-  const ModuleSpec* rtn50150 = FindModule("RTN50150");
+  const ModuleInfo* rtn50150 = FindModule("RTN50150");
   for (const char* item : items) {
     CallRecord record(*rtn50150);
     record.FillTrailing(connection);

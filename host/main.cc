@@ -84,7 +84,7 @@ void DefaultModuleHome() {
 }
 
 int ListModules() {
-  for (const fab::ModuleSpec& module : fab::host::Catalog()) {
+  for (const fab::ModuleInfo& module : fab::host::Catalog()) {
     std::printf("%s  %s\n ", module.id, module.path);
     for (std::size_t i = 0; i < module.count; ++i) std::printf(" %s", module.params[i].name);
     std::printf("\n");

@@ -241,9 +241,9 @@ TEST(RedactTest, HidesEveryPasswordValue) {
 
 TEST(ParamsTest, DescribesEveryParameterInOrder) {
   static_assert(TststorParams::kCount == 3);
-  EXPECT_STREQ(TststorParams::kSpecs[1].name, "IMAGEM");
-  EXPECT_EQ(TststorParams::kSpecs[1].width, 40u);
-  EXPECT_EQ(TststorParams::kSpecs[2].kind, FieldKind::kDigits);
+  EXPECT_STREQ(TststorParams::kInfos[1].name, "IMAGEM");
+  EXPECT_EQ(TststorParams::kInfos[1].width, 40u);
+  EXPECT_EQ(TststorParams::kInfos[2].kind, FieldKind::kDigits);
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ TEST(MrpvmognShortCalls, ChangeNothingTheyDidNotPass) {
     auto v = std::make_unique<Values>();
     auto all = v->Argv();
     for (std::size_t i = 0; i < all.size(); ++i)
-      std::memset(all[i], '#', MrpvmognParams::kSpecs[i].width);
+      std::memset(all[i], '#', MrpvmognParams::kInfos[i].width);
     v->origem_chamada.Set(c.first);
     const std::vector<char> before(reinterpret_cast<const char*>(v.get()),
                                    reinterpret_cast<const char*>(v.get()) + sizeof(Values));

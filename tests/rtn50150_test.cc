@@ -56,7 +56,7 @@ class Rtn50150Test : public DbTest {
     Rtn50150Params::Values v;
     auto argv = v.Argv();
     for (int n = kFirstGroupField; n <= kLastGroupField; ++n)
-      std::memset(argv[n - 1], '#', Rtn50150Params::kSpecs[n - 1].width);
+      std::memset(argv[n - 1], '#', Rtn50150Params::kInfos[n - 1].width);
     v.funcao.Set(funcao);
     v.cod_item.Set(item);
     SetMessage(v.cod_mensagem, "99999");
@@ -75,7 +75,7 @@ class Rtn50150Test : public DbTest {
     auto argv = v.Argv();
     for (int n = kFirstGroupField; n <= kLastGroupField; ++n) {
       const std::string bytes(static_cast<const char*>(argv[n - 1]),
-                              Rtn50150Params::kSpecs[n - 1].width);
+                              Rtn50150Params::kInfos[n - 1].width);
       if (bytes != std::string(bytes.size(), '#')) changed.insert(n);
     }
     return changed;

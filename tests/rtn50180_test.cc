@@ -97,7 +97,7 @@ class Rtn50180Test : public DbTest {
     Rtn50180Params::Values v;
     auto argv = v.Argv();
     for (int n = kFirstOutput; n <= kLastOutput; ++n)
-      std::memset(argv[n - 1], '#', Rtn50180Params::kSpecs[n - 1].width);
+      std::memset(argv[n - 1], '#', Rtn50180Params::kInfos[n - 1].width);
     v.funcao.Set(funcao);
     std::memcpy(v.num_op.bytes, num_op, 10);
     SetMessage(v.cod_mensagem, message);
@@ -112,7 +112,7 @@ class Rtn50180Test : public DbTest {
 
   static std::string Field(Rtn50180Params::Values& v, int n) {
     return std::string(static_cast<const char*>(v.Argv()[n - 1]),
-                       Rtn50180Params::kSpecs[n - 1].width);
+                       Rtn50180Params::kInfos[n - 1].width);
   }
 
   // The numbers of the fields 3 to 23 the call changed.
@@ -213,7 +213,7 @@ TEST_P(Rtn50180Test, EachFunctionSendsItsStatementAndWritesOnlyItsFields) {
     EXPECT_EQ(Changed(v), c.fields);
     for (int n : c.fields) {
       if (std::string(c.funcao) == "3" && n == 19) continue;  // the remaining quantity
-      EXPECT_EQ(Field(v, n), kOrder101.at(n)) << Rtn50180Params::kSpecs[n - 1].name;
+      EXPECT_EQ(Field(v, n), kOrder101.at(n)) << Rtn50180Params::kInfos[n - 1].name;
     }
     EXPECT_EQ(v.cod_mensagem.View(), "12345") << "the routine never clears the message";
     EXPECT_EQ(std::string(v.funcao.View()) + std::string(v.num_op.View()),
