@@ -17,6 +17,7 @@
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
+#include "host/command_support.h"
 #include "mrp/mrpvmogn.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50330.h"
@@ -26,27 +27,6 @@ namespace {
 
 constexpr const char* kCommand = "fabrica generate";
 
-std::string Trim(std::string_view text) {
-  const std::size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
-// A date option: YYYYMMDD or YYYY-MM-DD, a real date.
-bool ParseDate(std::string text, std::string* ymd) {
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') text = text.erase(7, 1).erase(4, 1);
-  if (text.size() != 8 || !IsValidClockSetting(text)) return false;
-  *ymd = text;
-  return true;
-}
-
-std::string Shown(std::string_view ymd) {
-  if (ymd.size() != 8 || ymd == "00000000") return std::string(ymd);
-  return std::string(ymd.substr(0, 4)) + "-" + std::string(ymd.substr(4, 2)) + "-" +
-         std::string(ymd.substr(6, 2));
-}
-
 // A quantity of 11 digits with 3 decimals, printed with its point.
 std::string Amount(std::string_view digits) {
   std::string text = DecimalText(digits, 3);
@@ -54,42 +34,6 @@ std::string Amount(std::string_view digits) {
   if (first != std::string::npos && first > 0 && text[first] == '.') return text.substr(first - 1);
   return first == std::string::npos ? text : text.substr(first);
 }
-
-// Reads rows through the statement cycle, each column trimmed.
-class Reader {
- public:
-  explicit Reader(const Connection& connection)
-      : kind_(connection.kind()),
-        environment_(connection.environment()),
-        connection_(connection.connection()),
-        db_(kind_, environment_, connection_, sysqler_, status_) {}
-
-  std::vector<std::vector<std::string>> Rows(const SqlText<2000>& text, std::size_t columns) {
-    std::vector<std::vector<char>> fields(columns, std::vector<char>(64));
-    std::vector<Column> bound;
-    bound.reserve(columns);
-    for (auto& field : fields) bound.push_back(Column{field.data(), field.size(), ' '});
-    Binary4 handle(0);
-    StatementCycle cycle(db_, handle);
-    cycle.Open(text, std::span<const Column>(bound));
-    std::vector<std::vector<std::string>> rows;
-    while (cycle.Fetch()) {
-      std::vector<std::string> row;
-      row.reserve(columns);
-      for (auto& field : fields) row.push_back(Trim(std::string_view(field.data(), field.size())));
-      rows.push_back(std::move(row));
-    }
-    return rows;
-  }
-
- private:
-  TipoSgbd kind_;
-  Binary4 environment_;
-  Binary4 connection_;
-  std::int16_t status_ = 0;
-  CallSite sysqler_{"PGMS\\SYSQLER.DLL"};
-  DbSession db_;
-};
 
 struct OrderRow {
   std::string num;
@@ -102,7 +46,7 @@ struct OrderRow {
 };
 
 // The orders from `first` on, by number, with the order each was made for.
-std::map<std::string, OrderRow> ReadOrders(Reader& reader, const Text<2>& company,
+std::map<std::string, OrderRow> ReadOrders(RowReader& reader, const Text<2>& company,
                                            const Text<8>& unit, const Digits<10>& first) {
   SqlText<2000> sql;
   sql.Begin() << "SELECT AOPSF_NUM_OP,AOPSF_COD_ITEM,AOPSF_REVISAO,AOPSF_QTD_FABRICAR,"
@@ -112,7 +56,7 @@ std::map<std::string, OrderRow> ReadOrders(Reader& reader, const Text<2>& compan
               << Quoted(company) << " AND AOPSF_UNIDADE = " << Quoted(unit)
               << " AND AOPSF_NUM_OP >= " << Quoted(first) << " ORDER BY AOPSF_NUM_OP";
   std::map<std::string, OrderRow> orders;
-  for (auto& row : reader.Rows(sql, 7)) {
+  for (auto& row : reader.Rows(sql, 7, 64)) {
     std::int64_t scaled = 0;
     Digits<11, 3> quantity;
     quantity.SetZero();
@@ -125,8 +69,8 @@ std::map<std::string, OrderRow> ReadOrders(Reader& reader, const Text<2>& compan
 
 void PrintOrder(const OrderRow& o) {
   std::printf("  %-10s  %-16s %-2s %13s  start %s  need %s", o.num.c_str(), o.item.c_str(),
-              o.revision.c_str(), o.quantity.c_str(), Shown(o.start).c_str(),
-              Shown(o.need).c_str());
+              o.revision.c_str(), o.quantity.c_str(), ShownDate(o.start).c_str(),
+              ShownDate(o.need).c_str());
   if (!o.parent.empty()) std::printf("  for %s", o.parent.c_str());
   std::printf("\n");
 }
@@ -253,7 +197,7 @@ int RunRoutine(const Connection& connection, const GenerateOptions& o, const Ite
 
   std::printf("Generating %s of %s rev %s, needed %s (RTN50330, user %s, program %s)\n",
               Amount(v->qtd_fabricar.View()).c_str(), o.item.c_str(),
-              Trim(v->revisao.View()).c_str(), Shown(o.need).c_str(), o.user.c_str(),
+              Trim(v->revisao.View()).c_str(), ShownDate(o.need).c_str(), o.user.c_str(),
               o.program.c_str());
   std::vector<std::string> levels;
   const std::uint64_t reports = ReportCount();
@@ -266,7 +210,7 @@ int RunRoutine(const Connection& connection, const GenerateOptions& o, const Ite
 
   // The orders of each level are those made for the orders of the one before.
   if (!levels.empty()) {
-    Reader reader(connection);
+    RowReader reader(connection);
     Digits<10> first;
     first.SetScaled(std::stoull(levels.front()));
     const std::map<std::string, OrderRow> orders =
@@ -323,14 +267,14 @@ int RunEngine(const Connection& connection, const GenerateOptions& o, const Item
 
   std::printf("Generating %s of %s rev %s, needed %s (MRPVMOGN%s, user %s, program %s)\n",
               Amount(v->qtd_fabricar.View()).c_str(), o.item.c_str(),
-              Trim(v->revisao.View()).c_str(), Shown(o.need).c_str(), o.merge ? ", merging" : "",
-              o.user.c_str(), o.program.c_str());
+              Trim(v->revisao.View()).c_str(), ShownDate(o.need).c_str(),
+              o.merge ? ", merging" : "", o.user.c_str(), o.program.c_str());
   CallModule("PGMS\\MRP\\MRPVMOGN.DLL", *v);
 
   const auto count = static_cast<std::size_t>(v->qtd_ordens.Scaled());
   std::printf("orders: %zu\n", count);
   if (count > 0) {
-    Reader reader(connection);
+    RowReader reader(connection);
     const std::map<std::string, OrderRow> orders =
         ReadOrders(reader, v->cod_empresa, v->cod_unidade, v->tab_ordens[0].num_op);
     for (std::size_t i = 0; i < count && i < kMrpvmognMaxEntries; ++i) {
@@ -393,7 +337,7 @@ Status ParseGenerateOptions(const std::vector<std::string>& args, GenerateOption
     if (text != nullptr) {
       *text = value;
     } else if (arg == "--need") {
-      if (!ParseDate(value, &o->need))
+      if (!ParseDateOption(value, &o->need))
         return Status::Error("--need " + value + ": not a date (YYYY-MM-DD or YYYYMMDD)");
     } else if (arg == "--quantity") {
       if (!ParseQuantity(value, &o->quantity))

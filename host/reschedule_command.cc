@@ -16,34 +16,12 @@
 #include "frame/module.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
+#include "host/command_support.h"
 #include "mrp/mrppevdt.h"
 #include "mrp/request_record.h"
 
 namespace fab::host {
 namespace {
-
-// A date option: YYYYMMDD or YYYY-MM-DD, a real date.
-bool ParseDate(std::string text, std::string* ymd) {
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') text = text.erase(7, 1).erase(4, 1);
-  if (text.size() != 8 || !IsValidClockSetting(text)) return false;
-  *ymd = text;
-  return true;
-}
-
-std::string Shown(std::string_view ymd) {
-  if (ymd.size() != 8 || ymd == "00000000") return std::string(ymd);
-  std::string shown(ymd);
-  shown.insert(6, 1, '-');
-  shown.insert(4, 1, '-');
-  return shown;
-}
-
-std::string Trim(std::string_view text) {
-  const std::size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 struct EventDates {
   std::string inicio;
@@ -81,46 +59,7 @@ void Observe(const char* text, void* context) {
   seen->events.insert(Trim(num));
 }
 
-// Reads through the statement cycle, each row's columns as texts.
-class Reader {
- public:
-  explicit Reader(const Connection& connection)
-      : kind_(connection.kind()),
-        environment_(connection.environment()),
-        connection_(connection.connection()),
-        db_(kind_, environment_, connection_, sysqler_, status_) {}
-
-  template <std::size_t N>
-  std::vector<std::vector<std::string>> Rows(const SqlText<N>& text, std::size_t columns,
-                                             std::size_t width) {
-    std::vector<std::vector<char>> fields(columns, std::vector<char>(width));
-    std::vector<Column> bound;
-    bound.reserve(columns);
-    for (auto& field : fields) bound.push_back(Column{field.data(), width, ' '});
-    Binary4 handle(0);
-    StatementCycle cycle(db_, handle);
-    cycle.Open(text, std::span<const Column>(bound));
-    std::vector<std::vector<std::string>> rows;
-    while (cycle.Fetch()) {
-      std::vector<std::string> row;
-      row.reserve(columns);
-      for (auto& field : fields) row.push_back(Trim(std::string_view(field.data(), width)));
-      rows.push_back(std::move(row));
-    }
-    cycle.Drop();
-    return rows;
-  }
-
- private:
-  TipoSgbd kind_;
-  Binary4 environment_;
-  Binary4 connection_;
-  std::int16_t status_ = 0;
-  CallSite sysqler_{"PGMS\\SYSQLER.DLL"};
-  DbSession db_;
-};
-
-std::map<std::string, EventDates> ReadEvents(Reader& reader, const Text<2>& company,
+std::map<std::string, EventDates> ReadEvents(RowReader& reader, const Text<2>& company,
                                              const Text<8>& unit) {
   SqlText<400> sql;
   sql.Begin() << "SELECT AEVEN_NUM_EVENTO,AEVEN_DATA_INICIO,AEVEN_DATA_TERMINO,AEVEN_DATA_LIMITE "
@@ -131,7 +70,7 @@ std::map<std::string, EventDates> ReadEvents(Reader& reader, const Text<2>& comp
   return events;
 }
 
-std::string ReadForecast(Reader& reader, const Text<2>& company, const Text<8>& unit,
+std::string ReadForecast(RowReader& reader, const Text<2>& company, const Text<8>& unit,
                          const mrp::RegPedido& r) {
   Digits<8> contracted;
   DmyToYmd(r.data_entre_cont, contracted);
@@ -148,7 +87,7 @@ std::string ReadForecast(Reader& reader, const Text<2>& company, const Text<8>& 
 }
 
 // Day numbers to dates, from the factory calendar.
-std::map<std::string, std::string> ReadDays(Reader& reader) {
+std::map<std::string, std::string> ReadDays(RowReader& reader) {
   SqlText<200> sql;
   sql.Begin() << "SELECT ACALE_DATA_SEQ,ACALE_DATA FROM CPRACALE";
   std::map<std::string, std::string> days;
@@ -156,7 +95,7 @@ std::map<std::string, std::string> ReadDays(Reader& reader) {
   return days;
 }
 
-std::string MessageText(Reader& reader, const CodMensagem& code) {
+std::string MessageText(RowReader& reader, const CodMensagem& code) {
   SqlText<200> sql;
   sql.Begin() << "SELECT ANOTE_TEXTO FROM GRLANOTE WHERE ANOTE_CODIGO = " << Quoted(code);
   const auto rows = reader.Rows(sql, 1, 62);
@@ -194,7 +133,7 @@ mrp::RegPedido RequestFrom(const RescheduleOptions& o, const std::string& flag_f
 
 std::string DateOfDay(const std::map<std::string, std::string>& days, const std::string& day) {
   const auto found = days.find(day);
-  return found != days.end() ? Shown(found->second) : "day " + day;
+  return found != days.end() ? ShownDate(found->second) : "day " + day;
 }
 
 }  // namespace
@@ -229,7 +168,7 @@ Status ParseRescheduleOptions(const std::vector<std::string>& args, RescheduleOp
     if (text != nullptr) {
       *text = value;
     } else if (arg == "--contracted" || arg == "--forecast") {
-      if (!ParseDate(value, arg == "--contracted" ? &o->contracted : &o->forecast)) {
+      if (!ParseDateOption(value, arg == "--contracted" ? &o->contracted : &o->forecast)) {
         std::string message = arg;
         message.append(" ").append(value).append(": not a date (YYYY-MM-DD or YYYYMMDD)");
         return Status::Error(message);
@@ -257,7 +196,7 @@ Status ParseRescheduleOptions(const std::vector<std::string>& args, RescheduleOp
 }
 
 int Reschedule(const Connection& connection, const RescheduleOptions& o) {
-  Reader reader(connection);
+  RowReader reader(connection);
   const Text<2> company(o.company);
   const Text<8> unit(o.unit);
 
@@ -312,9 +251,9 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   std::printf("Rescheduling line %s / %s rev %s, contracted %s, priority %s; top event %s\n",
               Trim(request.aplicacao.View()).c_str(), Trim(request.produto.View()).c_str(),
               Trim(request.revisao.View()).c_str(),
-              Shown(std::string(request.data_entre_cont.View().substr(4, 4)) +
-                    std::string(request.data_entre_cont.View().substr(2, 2)) +
-                    std::string(request.data_entre_cont.View().substr(0, 2)))
+              ShownDate(std::string(request.data_entre_cont.View().substr(4, 4)) +
+                        std::string(request.data_entre_cont.View().substr(2, 2)) +
+                        std::string(request.data_entre_cont.View().substr(0, 2)))
                   .c_str(),
               Trim(request.prioridade.View()).c_str(), root.c_str());
   const std::string forecast_before = ReadForecast(reader, company, unit, request);
@@ -373,8 +312,8 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
     }
   }
   const std::string forecast_after = ReadForecast(reader, company, unit, request);
-  std::printf("forecast delivery date: %s -> %s\n", Shown(forecast_before).c_str(),
-              Shown(forecast_after).c_str());
+  std::printf("forecast delivery date: %s -> %s\n", ShownDate(forecast_before).c_str(),
+              ShownDate(forecast_after).c_str());
   if (!flagged) {
     std::printf("the job did not finish: completion flag %s record %u not written (see above)\n",
                 flag_file.c_str(), slot);

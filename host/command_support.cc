@@ -1,0 +1,50 @@
+#include "host/command_support.h"
+
+#include "frame/clock.h"
+
+namespace fab::host {
+
+bool ParseDateOption(std::string text, std::string* ymd) {
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') text = text.erase(7, 1).erase(4, 1);
+  if (text.size() != 8 || !IsValidClockSetting(text)) return false;
+  *ymd = text;
+  return true;
+}
+
+std::string ShownDate(std::string_view ymd) {
+  if (ymd.size() != 8 || ymd == "00000000") return std::string(ymd);
+  std::string shown(ymd);
+  shown.insert(6, 1, '-');
+  shown.insert(4, 1, '-');
+  return shown;
+}
+
+std::string Trim(std::string_view text) {
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+RowReader::RowReader(const Connection& connection)
+    : kind_(connection.kind()),
+      environment_(connection.environment()),
+      connection_(connection.connection()),
+      db_(kind_, environment_, connection_, sysqler_, status_) {}
+
+std::vector<Column> RowReader::Bind(std::vector<std::vector<char>>& fields) {
+  std::vector<Column> bound;
+  bound.reserve(fields.size());
+  for (auto& field : fields) bound.push_back(Column{field.data(), field.size(), ' '});
+  return bound;
+}
+
+std::vector<std::string> RowReader::Texts(const std::vector<std::vector<char>>& fields) {
+  std::vector<std::string> row;
+  row.reserve(fields.size());
+  for (const auto& field : fields)
+    row.push_back(Trim(std::string_view(field.data(), field.size())));
+  return row;
+}
+
+}  // namespace fab::host

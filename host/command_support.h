@@ -1,0 +1,65 @@
+// What the commands that print database results share: option dates, dates
+// shown to people, trimmed texts and a reader of result rows as texts.
+#ifndef FABRICA_HOST_COMMAND_SUPPORT_H_
+#define FABRICA_HOST_COMMAND_SUPPORT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/module.h"
+#include "frame/sql_text.h"
+#include "frame/statement_cycle.h"
+#include "host/connection.h"
+
+namespace fab::host {
+
+// A date option: YYYYMMDD or YYYY-MM-DD, a real date; `ymd` gets YYYYMMDD.
+bool ParseDateOption(std::string text, std::string* ymd);
+
+// YYYYMMDD as YYYY-MM-DD; anything else (zeros included) as it stands.
+std::string ShownDate(std::string_view ymd);
+
+// The text up to a NUL, without trailing spaces.
+std::string Trim(std::string_view text);
+
+// Reads through the statement cycle, each row's columns as trimmed texts.
+// A failed statement is reported by SYSQLER and gives the rows read so far.
+class RowReader {
+ public:
+  explicit RowReader(const Connection& connection);
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  template <std::size_t N>
+  std::vector<std::vector<std::string>> Rows(const SqlText<N>& text, std::size_t columns,
+                                             std::size_t width) {
+    std::vector<std::vector<char>> fields(columns, std::vector<char>(width));
+    std::vector<Column> bound = Bind(fields);
+    Binary4 handle(0);
+    StatementCycle cycle(db_, handle);
+    cycle.Open(text, std::span<const Column>(bound));
+    std::vector<std::vector<std::string>> rows;
+    while (cycle.Fetch()) rows.push_back(Texts(fields));
+    cycle.Drop();
+    return rows;
+  }
+
+ private:
+  static std::vector<Column> Bind(std::vector<std::vector<char>>& fields);
+  static std::vector<std::string> Texts(const std::vector<std::vector<char>>& fields);
+
+  TipoSgbd kind_;
+  Binary4 environment_;
+  Binary4 connection_;
+  std::int16_t status_ = 0;
+  CallSite sysqler_{"PGMS\\SYSQLER.DLL"};
+  DbSession db_;
+};
+
+}  // namespace fab::host
+
+#endif  // FABRICA_HOST_COMMAND_SUPPORT_H_
