@@ -72,6 +72,13 @@ class CallSite {
     return CallSlow(argc, argv);
   }
 
+  // Calls with the values of a parameter list (`SomeParams::Values`).
+  template <class Values>
+  std::int16_t CallWith(Values& values) {
+    auto argv = values.Argv();
+    return Call(static_cast<std::int32_t>(argv.size()), argv.data());
+  }
+
   template <class... Fields>
   std::int16_t operator()(Fields&... fields) {
     void* argv[] = {static_cast<void*>(&fields)...};

@@ -44,6 +44,17 @@ constexpr ModuleInfo DescribeModule(const char* id, const char* path) {
   return ModuleInfo{id, path, Params::kInfos.data(), Params::kCount};
 }
 
+// Hands the caller's standard trailing group (company, unit, database kind,
+// handles) on to a call it makes.
+template <class To, class From>
+void CopyTrailingGroup(To& to, const From& from) {
+  to.cod_empresa = from.cod_empresa;
+  to.cod_unidade = from.cod_unidade;
+  to.tipo_sgbd = from.tipo_sgbd;
+  to.ambiente_odbc = from.ambiente_odbc;
+  to.conexao_odbc = from.conexao_odbc;
+}
+
 // Runs `body` on the parameters of one call. A call with fewer parameters than
 // the module takes is refused with a report instead of reading past argv.
 template <class Params, class Body>

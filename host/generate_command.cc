@@ -113,8 +113,7 @@ void FillContext(Values& v, const Connection& connection, const GenerateOptions&
 template <class Values>
 void CallModule(const char* path, Values& v) {
   CallSite site(path);
-  auto argv = v.Argv();
-  site.Call(static_cast<std::int32_t>(argv.size()), argv.data());
+  site.CallWith(v);
 }
 
 // False (reported) when the item is not in the catalogue or the unit.

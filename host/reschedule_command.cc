@@ -277,8 +277,7 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   v.conexao_odbc = connection.connection();
   ObserveStatements(Observe, &seen);
   CallSite mrppevdt("PGMS\\MRP\\MRPPEVDT.DLL");
-  auto argv = v.Argv();
-  const std::int16_t rc = mrppevdt.Call(static_cast<std::int32_t>(argv.size()), argv.data());
+  const std::int16_t rc = mrppevdt.CallWith(v);
   ObserveStatements(nullptr, nullptr);
   if (!temporary_request.empty()) std::remove(temporary_request.c_str());
   if (rc == kNotResolved) {

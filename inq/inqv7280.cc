@@ -114,8 +114,7 @@ class TransferList : public fab::ListService<TransferRecord, Inqv7280Row> {
     s.tipo_sgbd = p_.tipo_sgbd;
     s.ambiente_odbc = p_.ambiente_odbc;
     s.conexao_odbc = p_.conexao_odbc;
-    auto argv = s.Argv();
-    ws.status = ws.syscrat.Call(static_cast<std::int32_t>(argv.size()), argv.data());
+    ws.status = ws.syscrat.CallWith(s);
   }
 
   Inqv7280Params& p_;

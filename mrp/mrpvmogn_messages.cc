@@ -13,8 +13,7 @@ void AddMessage(EngineStorage& ws, MrpvmognParams& p, const fab::Text<16>& cod_i
   p.qtd_mensagens.SetScaled(count + 1);
   SynoteParams::Values note;
   note.cod_mensagem = p.cod_mensagem;
-  auto argv = note.Argv();
-  ws.synote.Call(static_cast<std::int32_t>(argv.size()), argv.data());
+  ws.synote.CallWith(note);
   MensagemEntry& entry = p.tab_mensagens[count];
   entry.cod_item = cod_item;
   entry.revisao = revisao;

@@ -12,21 +12,6 @@
 
 namespace {
 
-template <class Values>
-void FillContext(Values& v, const MrpvmognParams& p) {
-  v.cod_empresa = p.cod_empresa;
-  v.cod_unidade = p.cod_unidade;
-  v.tipo_sgbd = p.tipo_sgbd;
-  v.ambiente_odbc = p.ambiente_odbc;
-  v.conexao_odbc = p.conexao_odbc;
-}
-
-template <class Values>
-std::int16_t CallWith(fab::CallSite& site, Values& v) {
-  auto argv = v.Argv();
-  return site.Call(static_cast<std::int32_t>(argv.size()), argv.data());
-}
-
 // Steps 2 to 5: insert, link, commit. The routines' return codes are not
 // looked at: the number ADD61010 hands back is trusted.
 void InsertAndLink(EngineStorage& ws, MrpvmognParams& p, bool requested) {
@@ -69,18 +54,18 @@ void InsertAndLink(EngineStorage& ws, MrpvmognParams& p, bool requested) {
   add.reserva_aplicacao = p.reserva_ref;
   add.chave_aplicacao = p.chave_ref;
   add.ind_op_7 = p.ind_planej_123;
-  FillContext(add, p);
+  fab::CopyTrailingGroup(add, p);
 
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   db.AutocommitOff();
-  CallWith(ws.add61010, add);
+  ws.add61010.CallWith(add);
   o.num_op = add.num_op;
   if (o.num_op.Scaled() != 0 && o.num_op_pai.Scaled() != 0) {
     Add61020Params::Values link;
     link.num_op_pai = o.num_op_pai;
     link.num_op = o.num_op;
-    FillContext(link, p);
-    CallWith(ws.add61020, link);
+    fab::CopyTrailingGroup(link, p);
+    ws.add61020.CallWith(link);
   }
   db.CommitAndAutocommitOn();
 }
@@ -95,8 +80,8 @@ void RegisterLock(EngineStorage& ws, MrpvmognParams& p) {
   lock.nome_arquivo.Set("CPRAOPSF");
   lock.chave_registro.Set(ws.order.num_op.View());
   lock.cod_mensagem = p.cod_mensagem;
-  FillContext(lock, p);
-  CallWith(ws.rtn50360, lock);
+  fab::CopyTrailingGroup(lock, p);
+  ws.rtn50360.CallWith(lock);
   p.cod_mensagem = lock.cod_mensagem;
 }
 
@@ -158,9 +143,9 @@ void UpdateOrderQuantity(EngineStorage& ws, MrpvmognParams& p, const fab::Digits
   Chg62010Params::Values change;
   change.num_op = num_op;
   change.qtd_fabricar = quantidade;
-  FillContext(change, p);
+  fab::CopyTrailingGroup(change, p);
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   db.AutocommitOff();
-  CallWith(ws.chg62010, change);
+  ws.chg62010.CallWith(change);
   db.CommitAndAutocommitOn();
 }

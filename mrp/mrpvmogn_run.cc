@@ -16,21 +16,6 @@ bool Ok(const MrpvmognParams& p) {
   return !fab::HasMessage(p.cod_mensagem);
 }
 
-template <class Values>
-void FillContext(Values& v, const MrpvmognParams& p) {
-  v.cod_empresa = p.cod_empresa;
-  v.cod_unidade = p.cod_unidade;
-  v.tipo_sgbd = p.tipo_sgbd;
-  v.ambiente_odbc = p.ambiente_odbc;
-  v.conexao_odbc = p.conexao_odbc;
-}
-
-template <class Values>
-void CallWith(fab::CallSite& site, Values& v) {
-  auto argv = v.Argv();
-  site.Call(static_cast<std::int32_t>(argv.size()), argv.data());
-}
-
 // Step 1 of a run: both lists empty, today's date.
 void ClearLists(EngineStorage& ws, MrpvmognParams& p) {
   for (OrdemEntry& entry : p.tab_ordens.entries) {
@@ -44,8 +29,8 @@ void ClearLists(EngineStorage& ws, MrpvmognParams& p) {
   p.qtd_ordens.SetZero();
   p.qtd_mensagens.SetZero();
   SytodayParams::Values today;
-  FillContext(today, p);
-  CallWith(ws.sytoday, today);
+  fab::CopyTrailingGroup(today, p);
+  ws.sytoday.CallWith(today);
   // SYTODAY gives year-month-day first.
   fab::YmdToDmy(static_cast<const char*>(today.data_hora.bytes),
                 static_cast<char*>(ws.data_hoje.bytes));
@@ -69,8 +54,8 @@ void StartDate(EngineStorage& ws, MrpvmognParams& p, const char* seq_origem,
   dates.ciclo_fab = ciclo_fab;
   dates.dias_antecipacao.SetZero();
   dates.cod_mensagem = p.cod_mensagem;
-  FillContext(dates, p);
-  CallWith(ws.rtn50260, dates);
+  fab::CopyTrailingGroup(dates, p);
+  ws.rtn50260.CallWith(dates);
   if (fab::HasMessage(dates.cod_mensagem)) {
     fab::SetMessage(p.cod_mensagem, "00000");
     data_ini = data_nec;
@@ -151,8 +136,8 @@ void Prepare(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
   eng.data_liberacao.SetZero();
   eng.data_alteracao.SetZero();
   eng.cod_mensagem = p.cod_mensagem;
-  FillContext(eng, p);
-  CallWith(ws.rtn50280, eng);
+  fab::CopyTrailingGroup(eng, p);
+  ws.rtn50280.CallWith(eng);
   entry.cod_eng_a = eng.rev_fo;
   entry.cod_eng_b = eng.codigo_fo_1;
   entry.cod_eng_c = eng.codigo_fo_2;
@@ -190,8 +175,8 @@ void ChooseReference(EngineStorage& ws, MrpvmognParams& p, const WorkEntry& entr
     ref.reserva_aplicacao = p.reserva_ref;
     ref.tipo_ordem.Set("F");
     ref.cod_mensagem = p.cod_mensagem;
-    FillContext(ref, p);
-    CallWith(ws.rtn50320, ref);
+    fab::CopyTrailingGroup(ref, p);
+    ws.rtn50320.CallWith(ref);
     o.referencia = ref.aplicacao;
     p.cod_mensagem = ref.cod_mensagem;
   }
