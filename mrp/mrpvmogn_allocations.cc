@@ -2,6 +2,7 @@
 // components it needs, taken into the work list (merged by item and revision
 // when the caller asks), components that need themselves left out.
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "app/generation_messages.h"
@@ -13,15 +14,6 @@
 
 namespace {
 
-constexpr const char* kSelectList =
-    "SELECT AOPSF_NUM_OP,AOPSF_DATA_INI,AALOC_COD_ITEM,AALOC_REVISAO,AALOC_QTD_REQ,"
-    "AITCD_DESCRICAO,AITCD_UNID_MEDIDA,AITDT_PROCEDENCIA,APEST_PRZ_ENTREGA,APEST_CICLO_FAB,"
-    "APEST_LT_ECONOMICO,AITCD_STS_DOCUM,APEST_PED_MULTIPLO,APROC_TIPO,ASTDC_INATIVO";
-constexpr const char* kJoinConditions =
-    " AND AALOC_EMPRESA = AOPSF_EMPRESA AND AALOC_UNIDADE = AOPSF_UNIDADE AND AALOC_NUM_OP = "
-    "AOPSF_NUM_OP AND AALOC_QTD_REQ <> 0 AND AITDT_EMPRESA = AALOC_EMPRESA AND AITDT_UNIDADE = "
-    "AALOC_UNIDADE AND AITDT_COD_ITEM = AALOC_COD_ITEM AND APROC_CODIGO = AITDT_PROCEDENCIA AND "
-    "APROC_TIPO = 'F' AND AITCD_COD_ITEM = AITDT_COD_ITEM AND ASTDC_CODIGO = AITCD_STS_DOCUM";
 constexpr const char* kOrderBy =
     " ORDER BY AOPSF_NUM_OP,AALOC_SEQ_MONTAGEM,AALOC_COD_ITEM,AALOC_REVISAO";
 
@@ -97,21 +89,12 @@ void BuildAllocationStatement(EngineStorage& ws, const MrpvmognParams& p,
                               const fab::Digits<10>& num_op) {
   const bool joined = fab::UsesLeftOuterJoin(p.tipo_sgbd);
   fab::SqlTextBuilder sql = ws.texto_sql.Begin();
-  sql << kSelectList;
-  if (joined) {
-    sql << " FROM CPRAOPSF,ADMAALOC,ENGAITCD,ENGAITDT LEFT OUTER JOIN ADMAPEST ON APEST_EMPRESA = "
-           "AITDT_EMPRESA AND APEST_UNIDADE = AITDT_UNIDADE AND APEST_COD_ITEM = "
-           "AITDT_COD_ITEM,GRLAPROC,GRLASTDC";
-  } else {
-    sql << " FROM CPRAOPSF,ADMAALOC,ENGAITDT,ENGAITCD,GRLAPROC,GRLASTDC,ADMAPEST";
-  }
+  sql << fab::kAllocationSelectList
+      << (joined ? fab::kAllocationFromJoined : fab::kAllocationFromPlus);
   sql << " WHERE AOPSF_EMPRESA = " << fab::Quoted(p.cod_empresa)
       << " AND AOPSF_UNIDADE = " << fab::Quoted(p.cod_unidade)
-      << " AND AOPSF_NUM_OP = " << fab::Quoted(num_op) << kJoinConditions;
-  if (!joined) {
-    sql << " AND APEST_EMPRESA (+) = AITDT_EMPRESA AND APEST_UNIDADE (+) = AITDT_UNIDADE AND "
-           "APEST_COD_ITEM (+) = AITDT_COD_ITEM";
-  }
+      << " AND AOPSF_NUM_OP = " << fab::Quoted(num_op) << fab::kAllocationConditions;
+  if (!joined) sql << fab::kAllocationPlusConditions;
   sql << kOrderBy;
 }
 
@@ -119,14 +102,8 @@ void ReadAllocations(EngineStorage& ws, MrpvmognParams& p, std::size_t index) {
   BuildAllocationStatement(ws, p, p.tab_ordens[index].num_op);
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   fab::StatementCycle cycle(db, ws.handle_comando);
-  AllocationRow& r = ws.row;
-  cycle.Open(
-      ws.texto_sql,
-      {fab::Col(r.aopsf_num_op), fab::Col(r.aopsf_data_ini), fab::Col(r.aaloc_cod_item),
-       fab::Col(r.aaloc_revisao), fab::Col(r.aaloc_qtd_req), fab::Col(r.aitcd_descricao),
-       fab::Col(r.aitcd_unid_medida), fab::Col(r.aitdt_procedencia), fab::Col(r.apest_prz_entrega),
-       fab::Col(r.apest_ciclo_fab), fab::Col(r.apest_lt_economico), fab::Col(r.aitcd_sts_docum),
-       fab::Col(r.apest_ped_multiplo), fab::Col(r.aproc_tipo), fab::Col(r.astdc_inativo)});
+  const auto columns = ws.row.Columns();
+  cycle.Open(ws.texto_sql, std::span<const fab::Column>(columns));
   // A full message list ends the reading too.
   while (!fab::HasMessage(p.cod_mensagem) && cycle.Fetch()) TakeRow(ws, p, index);
   cycle.Drop();

@@ -13,27 +13,11 @@
 #include "frame/fields.h"
 #include "frame/module.h"
 #include "frame/sql_text.h"
+#include "mrp/allocation_statement.h"
 #include "mrp/mrpvmogn.h"
 #include "mrp/mrpvmogn_records.h"
 
-// The bound columns of the allocation statement, as wide as their texts.
-struct AllocationRow {
-  fab::Text<10> aopsf_num_op;
-  fab::Digits<8> aopsf_data_ini;  // YYYYMMDD
-  fab::Text<16> aaloc_cod_item;
-  fab::Text<2> aaloc_revisao;
-  fab::Text<13> aaloc_qtd_req;
-  fab::Text<55> aitcd_descricao;
-  fab::Text<4> aitcd_unid_medida;
-  fab::Text<1> aitdt_procedencia;
-  fab::Text<5> apest_prz_entrega;
-  fab::Text<5> apest_ciclo_fab;
-  fab::Text<13> apest_lt_economico;
-  fab::Text<2> aitcd_sts_docum;
-  fab::Text<13> apest_ped_multiplo;
-  fab::Text<1> aproc_tipo;
-  fab::Text<1> astdc_inativo;
-};
+using AllocationRow = fab::AllocationRow;
 
 // No parent: the requested item's order.
 inline constexpr std::uint16_t kNoParent = 0xFFFF;

@@ -4,6 +4,7 @@
 #include "rtn/rtn50330.h"
 
 #include <cstring>
+#include <span>
 
 #include "app/rem63010.h"
 #include "app/rtn50110.h"
@@ -130,13 +131,8 @@ void ReadRequestedItem(Rtn50330Params& p) {
     v.funcao = ws.k.funcao_7;
     v.cod_item = ws.cod_item;
     v.cod_mensagem = p.cod_mensagem;
-    v.cod_empresa = p.cod_empresa;
-    v.cod_unidade = p.cod_unidade;
-    v.tipo_sgbd = p.tipo_sgbd;
-    v.ambiente_odbc = p.ambiente_odbc;
-    v.conexao_odbc = p.conexao_odbc;
-    auto argv = v.Argv();
-    ws.rtn50150.Call(static_cast<std::int32_t>(argv.size()), argv.data());
+    CopyTrailingGroup(v, p);
+    ws.rtn50150.CallWith(v);
     p.cod_mensagem = v.cod_mensagem;
     ws.prz_entrega = v.prz_entrega;
     ws.ciclo_fab = v.ciclo_fab;
@@ -183,14 +179,9 @@ void ReadLevel(Rtn50330Params& p, DbSession& db) {
   const LevelKeys keys{p.cod_empresa,     p.cod_unidade,  ws.primeira_op,     ws.ultima_op,
                        ws.usuario_sessao, p.pgm_chamador, ws.slice_chave_lock};
   BuildLevelStatement(p.tipo_sgbd, keys, ws.texto_sql);
-  AllocationRow& r = ws.row;
+  const auto columns = ws.row.Columns();
   StatementCycle cycle(db, ws.handle_comando);
-  cycle.Open(ws.texto_sql,
-             {Col(r.aopsf_num_op), Col(r.aopsf_data_ini), Col(r.aaloc_cod_item),
-              Col(r.aaloc_revisao), Col(r.aaloc_qtd_req), Col(r.aitcd_descricao),
-              Col(r.aitcd_unid_medida), Col(r.aitdt_procedencia), Col(r.apest_prz_entrega),
-              Col(r.apest_ciclo_fab), Col(r.apest_lt_economico), Col(r.aitcd_sts_docum),
-              Col(r.apest_ped_multiplo), Col(r.aproc_tipo), Col(r.astdc_inativo)});
+  cycle.Open(ws.texto_sql, std::span<const Column>(columns));
   ws.para_geracao.Set("0");
   while (!ws.para_geracao.Equals("1")) {
     if (!cycle.Fetch()) {

@@ -1,6 +1,6 @@
-// The records of RTN50330's program storage: the row area of the level
-// statement and an entry of TAB-COMPONENTES, the components of one level
-// waiting for their orders.
+// An entry of TAB-COMPONENTES in RTN50330's program storage: a component of
+// one level waiting for its order. (The level statement's row area is the
+// allocation row of mrp/allocation_statement.h.)
 #ifndef FABRICA_RTN_RTN50330_RECORDS_H_
 #define FABRICA_RTN_RTN50330_RECORDS_H_
 
@@ -9,35 +9,6 @@
 #include "frame/fields.h"
 
 namespace fab::rtn50330 {
-
-// One allocation of an order of the level before, as the level statement
-// binds it (numbers as the database writes them, converted afterwards).
-struct AllocationRow {
-  Digits<10> aopsf_num_op;
-  Digits<8> aopsf_data_ini;
-  Text<16> aaloc_cod_item;
-  Text<2> aaloc_revisao;
-  Text<13> aaloc_qtd_req;
-  Text<55> aitcd_descricao;
-  Text<4> aitcd_unid_medida;
-  Text<1> aitdt_procedencia;
-  Text<5> apest_prz_entrega;
-  Text<5> apest_ciclo_fab;
-  Text<13> apest_lt_economico;
-  Text<2> aitcd_sts_docum;
-  Text<13> apest_ped_multiplo;
-  Text<1> aproc_tipo;
-  Text<1> astdc_inativo;
-};
-static_assert(offsetof(AllocationRow, aopsf_data_ini) == 10);
-static_assert(offsetof(AllocationRow, aaloc_cod_item) == 18);
-static_assert(offsetof(AllocationRow, aaloc_qtd_req) == 36);
-static_assert(offsetof(AllocationRow, aitcd_descricao) == 49);
-static_assert(offsetof(AllocationRow, apest_prz_entrega) == 109);
-static_assert(offsetof(AllocationRow, apest_lt_economico) == 119);
-static_assert(offsetof(AllocationRow, apest_ped_multiplo) == 134);
-static_assert(offsetof(AllocationRow, astdc_inativo) == 148);
-static_assert(sizeof(AllocationRow) == 149);
 
 // An entry of TAB-COMPONENTES. Dates are day-month-year.
 struct ComponentEntry {

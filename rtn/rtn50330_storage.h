@@ -9,6 +9,7 @@
 #include "frame/fields.h"
 #include "frame/module.h"
 #include "frame/sql_text.h"
+#include "mrp/allocation_statement.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50330.h"
 #include "rtn/rtn50330_ancestry.h"
