@@ -719,8 +719,29 @@ TEST_P(CallTest, ModulesOnTheDemoDatabase) {
 
 FAB_INSTANTIATE_DB_TEST(CallTest);
 
+// The commands that work on the demo data, on both databases.
+class DemoDatabaseTest : public HostTestWith<DbKind> {
+ protected:
+  // A fresh demo database of the kind, today fixed at 16 December 2026.
+  EnvChanges DemoDatabase() {
+    EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
+    if (GetParam() == DbKind::kPostgres) {
+      std::string why;
+      const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
+      if (db == nullptr) {
+        ADD_FAILURE() << "PostgreSQL test database unavailable: " << Shown(why);
+        return env;
+      }
+      env.emplace_back("FABRICA_CONNECT", db->connection_string);
+    }
+    const Outcome r = Fabrica({"db", "init", "--reset"}, env);
+    EXPECT_EQ(r.status, 0) << r.Describe();
+    return env;
+  }
+};
+
 // A data service runs as its window runs it, on the demo stock of ALM-01.
-class InquiryCallTest : public HostTestWith<DbKind> {
+class InquiryCallTest : public DemoDatabaseTest {
  protected:
   // The line of one call of a list code.
   static std::string Counters(const char* funcao, int pos, int linhas, int pagina) {
@@ -744,15 +765,9 @@ class InquiryCallTest : public HostTestWith<DbKind> {
 };
 
 TEST_P(InquiryCallTest, RunsTheServiceAsItsWindowDoes) {
-  EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
-  if (GetParam() == DbKind::kPostgres) {
-    FAB_SKIP_WITHOUT_PG();
-    std::string why;
-    const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
-    ASSERT_NE(db, nullptr) << "PostgreSQL test database unavailable: " << Shown(why);
-    env.emplace_back("FABRICA_CONNECT", db->connection_string);
-  }
-  ASSERT_EQ(Fabrica({"db", "init", "--reset"}, env).status, 0);
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  ASSERT_FALSE(HasFailure());
   const std::string empty_row = "PAGINA-CONSULTA(4-22)=" + std::string(111, ' ') + "00000000000";
   struct Case {
     const char* name;
@@ -795,25 +810,8 @@ FAB_INSTANTIATE_DB_TEST(InquiryCallTest);
 
 // --- Rescheduling, on both databases ------------------------------------------
 
-class RescheduleTest : public HostTestWith<DbKind> {
+class RescheduleTest : public DemoDatabaseTest {
  protected:
-  // The demo database of the kind, made with today fixed at 16 December 2026.
-  EnvChanges DemoDatabase() {
-    EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
-    if (GetParam() == DbKind::kPostgres) {
-      std::string why;
-      const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
-      if (db == nullptr) {
-        ADD_FAILURE() << "PostgreSQL test database unavailable: " << Shown(why);
-        return env;
-      }
-      env.emplace_back("FABRICA_CONNECT", db->connection_string);
-    }
-    const Outcome r = Fabrica({"db", "init", "--reset"}, env);
-    EXPECT_EQ(r.status, 0) << r.Describe();
-    return env;
-  }
-
   static std::vector<std::string> Line(std::vector<std::string> args) {
     std::vector<std::string> line = {
         "reschedule",   "--application", "PEDIDO-4711", "--product", "PA-2000", "--revision", "01",
@@ -904,25 +902,8 @@ FAB_INSTANTIATE_DB_TEST(RescheduleTest);
 
 // --- Generating production orders, on both databases --------------------------
 
-class GenerateTest : public HostTestWith<DbKind> {
+class GenerateTest : public DemoDatabaseTest {
  protected:
-  // A fresh demo database of the kind, today fixed at 16 December 2026.
-  EnvChanges DemoDatabase() {
-    EnvChanges env = {{"FABRICA_TODAY", "20261216"}};
-    if (GetParam() == DbKind::kPostgres) {
-      std::string why;
-      const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
-      if (db == nullptr) {
-        ADD_FAILURE() << "PostgreSQL test database unavailable: " << Shown(why);
-        return env;
-      }
-      env.emplace_back("FABRICA_CONNECT", db->connection_string);
-    }
-    const Outcome r = Fabrica({"db", "init", "--reset"}, env);
-    EXPECT_EQ(r.status, 0) << r.Describe();
-    return env;
-  }
-
   static std::vector<std::string> Request(const char* item, const char* quantity,
                                           std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"generate", "--item", item,        "--quantity",
