@@ -71,12 +71,19 @@ fab::Lookup ReadNumber(fab::DbSession& db, std::int64_t* scaled) {
   return fab::Lookup::kFailed;
 }
 
-bool RaiseCounter(fab::DbSession& db, const Add61010Params& p) {
-  fab::SqlTextBuilder sql = ws.texto_sql.Begin();
-  sql << "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1";
-  CompanyAndUnit(sql, p, "ANUOP");
+enum class Raised { kRaised, kNoCounter, kFailed };
+
+Raised RaiseCounter(fab::DbSession& db, const Add61010Params& p) {
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    sql << "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1";
+    CompanyAndUnit(sql, p, "ANUOP");
+  }
   fab::StatementCycle cycle(db, ws.handle_comando);
-  return cycle.Execute(ws.texto_sql);
+  if (!cycle.Execute(ws.texto_sql)) return Raised::kFailed;
+  // An UPDATE that matched nothing raised nothing, even if another creator
+  // commits the unit's first counter before it is read: that number is theirs.
+  return cycle.execute_result() == SQL_NO_DATA ? Raised::kNoCounter : Raised::kRaised;
 }
 
 fab::Lookup ReadCounter(fab::DbSession& db, const Add61010Params& p) {
@@ -118,11 +125,15 @@ bool StartCounter(fab::DbSession& db, const Add61010Params& p) {
 
 // The next order number into ws.num_op_novo; false when it cannot be had.
 bool NextNumber(fab::DbSession& db, const Add61010Params& p) {
-  if (!RaiseCounter(db, p)) return false;
-  const fab::Lookup counter = ReadCounter(db, p);
-  if (counter != fab::Lookup::kNotFound) return counter == fab::Lookup::kFound;
+  const Raised raised = RaiseCounter(db, p);
+  if (raised == Raised::kFailed) return false;
+  if (raised == Raised::kRaised) {
+    const fab::Lookup counter = ReadCounter(db, p);
+    if (counter != fab::Lookup::kNotFound) return counter == fab::Lookup::kFound;
+  }
   // The unit's first order through the counter: start after its last order.
-  return StartCounter(db, p) && RaiseCounter(db, p) && ReadCounter(db, p) == fab::Lookup::kFound;
+  return StartCounter(db, p) && RaiseCounter(db, p) == Raised::kRaised &&
+         ReadCounter(db, p) == fab::Lookup::kFound;
 }
 
 // A DDMMYYYY date of the call as the database holds dates.

@@ -296,16 +296,18 @@ TEST_P(GenRoutinesTest, Add61010StartsAUnitCounterAfterItsHighestOrder) {
   EXPECT_EQ(CallModule(add61010_, first), 0);
   EXPECT_EQ(first.num_op.View(), "0000000042");
   const std::vector<std::string> journal = JournaledStatements();
-  ASSERT_GE(journal.size(), 6u);
+  ASSERT_GE(journal.size(), 5u);
   const std::string raise = "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1" + Plant("ANUOP");
   const std::string read = "SELECT ANUOP_ULTIMO FROM GRLANUOP" + Plant("ANUOP");
   const std::string start_counter =
       "INSERT INTO GRLANUOP (ANUOP_EMPRESA,ANUOP_UNIDADE,ANUOP_ULTIMO) VALUES "
       "('01','SP01    ','0000000041') ON CONFLICT DO NOTHING";
-  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 6),
-            (std::vector<std::string>{raise, read,
-                                      "SELECT MAX(AOPSF_NUM_OP) FROM CPRAOPSF" + Plant("AOPSF"),
-                                      start_counter, raise, read}));
+  // The raise that matched nothing is not followed by a read: a counter that
+  // another creator commits meanwhile holds that creator's number.
+  EXPECT_EQ(
+      std::vector<std::string>(journal.begin(), journal.begin() + 5),
+      (std::vector<std::string>{raise, "SELECT MAX(AOPSF_NUM_OP) FROM CPRAOPSF" + Plant("AOPSF"),
+                                start_counter, raise, read}));
   auto second = NewOrder("PRODUTO-A", "B ", 1000);
   EXPECT_EQ(CallModule(add61010_, second), 0);
   EXPECT_EQ(second.num_op.View(), "0000000043");
@@ -443,6 +445,54 @@ TEST_P(ConcurrencyTest, Add61010GivesDistinctNumbersAlsoForTheUnitsFirstOrders) 
       "INSERT INTO CPRAOPSF (AOPSF_EMPRESA, AOPSF_UNIDADE, AOPSF_NUM_OP, AOPSF_MATRICULA) VALUES "
       "('01', 'SP01    ', '0000000500', 'PLANEJADOR-A   ')");
   CreateAtTheSameMoment();
+}
+
+// Creator B finds no counter; creator A commits the unit's first counter
+// and order before B reads the counter. B must not take A's number.
+TEST_P(ConcurrencyTest, Add61010NeverTakesTheNumberOfACounterCommittedMeanwhile) {
+  if (GetParam() == fab::test::DbKind::kSqlite)
+    GTEST_SKIP() << "SQLite's write lock keeps creators apart";
+  Exec("DELETE FROM GRLANUOP");
+  std::int32_t env32 = 0;
+  std::int32_t conn32 = 0;
+  ASSERT_EQ(fab_connect(database().connection_string.c_str(), &env32, &conn32), 0);
+  CallSite sysqler{"PGMS\\SYSQLER.DLL"};
+  std::int16_t status_a = 0;
+  Binary4 environment_a(env32);
+  Binary4 connection_a(conn32);
+  DbSession creator_a(kind(), environment_a, connection_a, sysqler, status_a);
+  creator_a.AutocommitOff();
+  auto a = NewOrder("PRODUTO-A", "A ", 1000);
+  a.ambiente_odbc = environment_a;
+  a.conexao_odbc = connection_a;
+  ASSERT_EQ(CallModule(add61010_, a), 0);
+
+  // A commits just before B's second statement, right after B's first raise.
+  struct Interleave {
+    DbSession* creator_a;
+    int statements = 0;
+  } interleave{&creator_a};
+  ObserveStatements(
+      [](const char*, void* context) {
+        auto* i = static_cast<Interleave*>(context);
+        if (++i->statements == 2) i->creator_a->CommitAndAutocommitOn();
+      },
+      &interleave);
+  std::int16_t status_b = 0;
+  Binary4 environment_b = env();
+  Binary4 connection_b = conn();
+  DbSession creator_b(kind(), environment_b, connection_b, sysqler, status_b);
+  creator_b.AutocommitOff();
+  auto b = NewOrder("PRODUTO-A", "A ", 1000);
+  const std::int16_t rc = CallModule(add61010_, b);
+  ObserveStatements(nullptr, nullptr);
+  creator_b.CommitAndAutocommitOn();
+  fab_disconnect(env32, conn32);
+
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(a.num_op.View(), "0000000001");
+  EXPECT_EQ(b.num_op.View(), "0000000002");
+  EXPECT_EQ(QueryOne("SELECT COUNT(DISTINCT AOPSF_NUM_OP) FROM CPRAOPSF"), "2");
 }
 
 // --- ADD61020 -------------------------------------------------------------
