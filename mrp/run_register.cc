@@ -89,8 +89,8 @@ bool RunRegister::SessionAlive(const std::string& session) {
     {
       SqlTextBuilder sql = texto_sql_.Begin();
       Text<80> wanted(session);
-      sql << "SELECT COUNT(*) FROM pg_stat_activity WHERE " << kBackendSession << " = "
-          << Quoted(wanted);
+      sql << "SELECT COUNT(*) FROM pg_stat_activity WHERE " << kBackendSession << " = RTRIM("
+          << Quoted(wanted) << ")";
     }
     StatementCycle cycle(db_, handle_comando_);
     cycle.Open(texto_sql_, {Col(contagem_)});
