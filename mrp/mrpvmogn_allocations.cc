@@ -37,7 +37,7 @@ void RefuseLoop(EngineStorage& ws, MrpvmognParams& p) {
   AddMessage(ws, p, r.aaloc_cod_item, r.aaloc_revisao);
 }
 
-// Step 2 for one fetched row.
+// One fetched row: taken, merged, or left out.
 void TakeRow(EngineStorage& ws, MrpvmognParams& p, std::size_t index) {
   const AllocationRow& r = ws.row;
   fab::Digits<11, 3> quantidade;

@@ -16,7 +16,7 @@ bool Ok(const MrpvmognParams& p) {
   return !fab::HasMessage(p.cod_mensagem);
 }
 
-// Step 1 of a run: both lists empty, today's date.
+// A run starts with both lists empty and today's date.
 void ClearLists(EngineStorage& ws, MrpvmognParams& p) {
   for (OrdemEntry& entry : p.tab_ordens.entries) {
     entry = OrdemEntry();
@@ -36,7 +36,7 @@ void ClearLists(EngineStorage& ws, MrpvmognParams& p) {
                 static_cast<char*>(ws.data_hoje.bytes));
 }
 
-// Steps 2 and 3 of a run.
+// The requested item's order, dated from its need date.
 void CreateRequestedOrder(EngineStorage& ws, MrpvmognParams& p) {
   OrderWork& o = ws.order;
   o.cod_item = p.cod_item;
@@ -64,7 +64,7 @@ void ClearWorkList(EngineStorage& ws) {
   ws.loops_this_pass.clear();
 }
 
-// Pass step 1.
+// Reads the allocations of every listed order not read yet.
 void ReadNewOrders(EngineStorage& ws, MrpvmognParams& p) {
   const std::size_t count = p.qtd_ordens.Scaled();
   for (std::size_t i = 0; i < count && Ok(p); ++i) {
@@ -75,7 +75,7 @@ void ReadNewOrders(EngineStorage& ws, MrpvmognParams& p) {
   }
 }
 
-// Pass step 3: a requirement for an item that already has an order in this
+// A requirement for an item that already has an order in this
 // run grows that order instead of making another.
 void MergeWithListedOrders(EngineStorage& ws, MrpvmognParams& p) {
   const std::size_t orders = p.qtd_ordens.Scaled();
@@ -91,7 +91,7 @@ void MergeWithListedOrders(EngineStorage& ws, MrpvmognParams& p) {
   }
 }
 
-// Pass step 4 for one entry.
+// Prepares one requirement: lot rules, engineering data, dates.
 void Prepare(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
   if (p.aglutina.Equals("0"))
     entry.qtd_req = ApplyLotRules(entry.qtd_req, entry.lt_economico, entry.ped_multiplo,
@@ -135,7 +135,7 @@ void ChooseReference(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
   }
 }
 
-// Pass step 5 for an entry without an order of its own yet.
+// Makes the order of a requirement that has none yet.
 void CreateComponentOrder(EngineStorage& ws, MrpvmognParams& p, std::size_t w) {
   WorkEntry& entry = ws.work.entries[w];
   ChooseReference(ws, p, entry);
@@ -167,7 +167,7 @@ void CreateComponentOrder(EngineStorage& ws, MrpvmognParams& p, std::size_t w) {
     AddMessage(ws, p, entry.cod_item, entry.revisao);
 }
 
-// Pass step 5.
+// Writes the pass: new orders, and merged orders grown.
 void WriteOrders(EngineStorage& ws, MrpvmognParams& p) {
   ws.marcador.SetZero();
   for (std::size_t w = 0; w < ws.work.count && Ok(p); ++w) {
@@ -181,7 +181,7 @@ void WriteOrders(EngineStorage& ws, MrpvmognParams& p) {
   }
 }
 
-// Step 6: merged orders take the lot rules once all requirements are in.
+// Merged orders take the lot rules once all requirements are in.
 void RoundMergedOrders(EngineStorage& ws, MrpvmognParams& p) {
   if (!p.aglutina.Equals("1")) return;
   if (!p.aplica_lote_eco.Equals("1") && !p.aplica_multiplo.Equals("1")) return;

@@ -37,7 +37,7 @@ void ClearComponents() {
   ws.qtd_componentes.SetZero();
 }
 
-// Step 1.
+// A run starts from nothing: working fields, components, pages, counts.
 void ClearRun(Rtn50330Params& p) {
   SetMessage(p.cod_mensagem, "00000");
   ws.status = 0;
@@ -82,7 +82,7 @@ void BeginRun(Rtn50330Params& p) {
   CallEngine(p, ws.k.funcao_inicializa);
 }
 
-// Step 3.
+// The requested order, from the call.
 void PrepareRequestedOrder(const Rtn50330Params& p) {
   ws.cod_item = p.cod_item;
   ws.revisao = p.revisao;
@@ -98,7 +98,7 @@ void PrepareRequestedOrder(const Rtn50330Params& p) {
   ws.num_op_pai.SetZero();
 }
 
-// Step 4: the requested item's data, the session user, the dates and the
+// The requested item's data, the session user, the dates and the
 // application; the first routine that leaves a message ends the run.
 void ReadRequestedItem(Rtn50330Params& p) {
   if (!HasMessage(p.cod_mensagem)) {
@@ -113,13 +113,15 @@ void ReadRequestedItem(Rtn50330Params& p) {
         p.ambiente_odbc, p.conexao_odbc);
   }
   if (!HasMessage(p.cod_mensagem)) {
+    // The planning fields the routine does not use land in ws.planejamento.
     Rtn50150Params::Values& v = ws.planejamento;
-    v.funcao = ws.k.funcao_7;
-    v.cod_item = ws.cod_item;
-    v.cod_mensagem = p.cod_mensagem;
-    CopyTrailingGroup(v, p);
-    ws.rtn50150.CallWith(v);
-    p.cod_mensagem = v.cod_mensagem;
+    CallChecked<FAB_PARAM_WIDTHS(RTN50150_PARAMETERS)>(
+        ws.rtn50150, ws.k.funcao_7, ws.cod_item, v.classe_abc, v.freq_inv, v.perc_dif_inv,
+        v.data_ult_inv, v.usa_local, v.localizacao, v.max_local, v.pallet, v.per_pedidos,
+        v.prz_entrega, v.ciclo_fab, v.antecipacao, v.tempo_lt_eco, v.lt_economico, v.lote_maximo,
+        v.estq_minimo, v.estq_maximo, v.ponto_ressup, v.ped_multiplo, v.ind_res_estq,
+        v.perc_act_rec, v.planejador, v.tipo_aplc, p.cod_mensagem, p.cod_empresa, p.cod_unidade,
+        p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
     ws.prz_entrega = v.prz_entrega;
     ws.ciclo_fab = v.ciclo_fab;
     ws.lt_economico = v.lt_economico;
@@ -142,7 +144,7 @@ void ReadRequestedItem(Rtn50330Params& p) {
   CheckApplication(p);
 }
 
-// Step 9 c: the locks of the level just read (and of any order since).
+// Releases the locks of the level just read (and of any order since).
 void ReleaseLocks(Rtn50330Params& p) {
   CallChecked<FAB_PARAM_WIDTHS(REM63010_PARAMETERS)>(
       ws.rem63010, ws.k.funcao_2, p.cod_usuario, p.pgm_chamador, ws.k.tabela_cpraopsf,
@@ -187,7 +189,8 @@ void ReadLevel(Rtn50330Params& p, DbSession& db) {
   }
 }
 
-// Step 9: one level.
+// One level: read the allocations of the orders made in the level before,
+// release their locks, then make the orders of the components kept.
 void RunLevel(Rtn50330Params& p, DbSession& db) {
   ClearComponents();
   ReadLevel(p, db);

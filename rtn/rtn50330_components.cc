@@ -1,4 +1,4 @@
-// RTN50330, step 10: one allocation row of a level. A manufactured component
+// RTN50330: one allocation row of a level. A manufactured component
 // gets its quantity by the lot-size rules, its engineering data and its
 // dates, and waits in TAB-COMPONENTES for its order; a component that cannot
 // have one is refused, counted and handed to the engine.
@@ -67,7 +67,7 @@ void KeepComponent(Rtn50330Params& p) {
   ws.qtd_componentes.SetScaled(filled + 1);
 }
 
-// Step 10 e: a counted refusal, or the end of reading once 9,999 exist.
+// A counted refusal, or the end of reading once 9,999 exist.
 void ReportRefusal(Rtn50330Params& p) {
   // A refusal because the connection is gone is no component's fault: the
   // run stops instead of counting every row that follows.
