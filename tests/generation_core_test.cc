@@ -79,11 +79,12 @@ TEST(LotRules, OnlyTheRoutineRefusesAQuantityBelowARequiredLot) {
       {LotRule::kRoundedToMultiple, true, 8000, false},  // a rule applied
       {LotRule::kRaisedToLot, true, 10000, false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(
         RefusedBelowRequiredLot(c.applied, c.require_lot, Quantity(10000), Quantity(c.quantity)),
         c.refused)
         << c.quantity;
+  }
 }
 
 }  // namespace

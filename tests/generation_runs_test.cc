@@ -43,6 +43,31 @@ void OnOrderInsert(const char* text, void* context) {
   if (--trigger->countdown == 0) trigger->action();
 }
 
+// A connection of its own, with the run register of the test's user and
+// program on it.
+struct OwnConnection {
+  explicit OwnConnection(const test::TestDatabase& database) : kind(database.kind) {
+    ok = fab_connect(database.connection_string.c_str(), &env_token, &conn_token) == 0;
+    env.Set(env_token);
+    conn.Set(conn_token);
+  }
+  ~OwnConnection() { fab_disconnect(env_token, conn_token); }
+  OwnConnection(const OwnConnection&) = delete;
+  OwnConnection& operator=(const OwnConnection&) = delete;
+
+  bool ok = false;
+  std::int32_t env_token = 0;
+  std::int32_t conn_token = 0;
+  Binary4 env, conn;
+  TipoSgbd kind;
+  std::int16_t status = 0;
+  CallSite sysqler{"PGMS\\SYSQLER.DLL"};
+  DbSession db{kind, env, conn, sysqler, status};
+  const Text<15> user{kUser};
+  const Text<8> program{kProgram};
+  RunRegister runs{db, user, program};
+};
+
 class GenerationRunsTest : public DbTest {
  protected:
   void SetUp() override {
@@ -242,20 +267,10 @@ TEST_P(GenerationRunsTest, ARunWhoseConnectionDiesStopsAndLosesNothing) {
   for (const bool engine : {true, false}) {
     SCOPED_TRACE(engine ? "engine" : "routine");
     SetUp();
-    std::int32_t run_env_token = 0;
-    std::int32_t run_conn_token = 0;
-    ASSERT_EQ(fab_connect(database().connection_string.c_str(), &run_env_token, &run_conn_token),
-              0);
-    std::unique_ptr<Run> run = MakeRun(engine, run_env_token, run_conn_token);
-    std::int16_t status = 0;
-    CallSite sysqler("PGMS\\SYSQLER.DLL");
-    Binary4 run_env(run_env_token), run_conn(run_conn_token);
-    TipoSgbd run_kind = kind();
-    DbSession run_db(run_kind, run_env, run_conn, sysqler, status);
-    const Text<15> user(kUser);
-    const Text<8> program(kProgram);
-    RunRegister probe(run_db, user, program);
-    const std::string session = probe.Session();
+    auto own = std::make_unique<OwnConnection>(database());
+    ASSERT_TRUE(own->ok);
+    std::unique_ptr<Run> run = MakeRun(engine, own->env_token, own->conn_token);
+    const std::string session = own->runs.Session();
     const std::string pid = session.substr(3, session.find(' ', 3) - 3);
 
     OrderInsertTrigger trigger{3, [&] {
@@ -287,7 +302,7 @@ TEST_P(GenerationRunsTest, ARunWhoseConnectionDiesStopsAndLosesNothing) {
     ExpectOrdersWhole(2, engine);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GRLALOCK"), engine ? 2 : 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM GRLAGERA"), 1) << "the dead run's registration";
-    fab_disconnect(run_env_token, run_conn_token);
+    own.reset();
 
     // The next run of the same user and program, on a live connection.
     std::unique_ptr<Run> next = MakeRun(false, env().Get(), conn().Get());
@@ -306,17 +321,9 @@ TEST_P(GenerationRunsTest, ARunWhoseConnectionDiesStopsAndLosesNothing) {
 // writes anything; another user, or the same user once the first run has
 // ended, runs.
 TEST_P(GenerationRunsTest, ASecondRunOfTheSameUserAndProgramIsRefused) {
-  std::int32_t other_env = 0;
-  std::int32_t other_conn = 0;
-  ASSERT_EQ(fab_connect(database().connection_string.c_str(), &other_env, &other_conn), 0);
-  std::int16_t status = 0;
-  CallSite sysqler("PGMS\\SYSQLER.DLL");
-  Binary4 run_env(other_env), run_conn(other_conn);
-  TipoSgbd run_kind = kind();
-  DbSession first(run_kind, run_env, run_conn, sysqler, status);
-  const Text<15> user(kUser);
-  const Text<8> program(kProgram);
-  RunRegister first_run(first, user, program);
+  OwnConnection first(database());
+  ASSERT_TRUE(first.ok);
+  RunRegister& first_run = first.runs;
   ASSERT_EQ(first_run.Claim(), RunClaim::kClaimed);
 
   for (const bool engine : {true, false}) {
@@ -343,7 +350,6 @@ TEST_P(GenerationRunsTest, ASecondRunOfTheSameUserAndProgramIsRefused) {
   Go(*after);
   EXPECT_EQ(after->message().View(), "00000");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM GRLAGERA"), 0);
-  fab_disconnect(other_env, other_conn);
 }
 
 // A registration whose session is gone is a dead run's: the next run takes
