@@ -24,4 +24,9 @@ inline constexpr const char* kUnknownFunction = "09038";
 // A field the routine cannot work without is blank or not a number.
 inline constexpr const char* kIncompleteCall = "09039";
 
+// The connection to the database is gone; the run stopped.
+inline constexpr const char* kGenerationConnectionLost = "09070";
+// The user runs the generation under this program already.
+inline constexpr const char* kGenerationRunning = "09071";
+
 #endif  // FABRICA_APP_GENERATION_MESSAGES_H_

@@ -472,3 +472,16 @@ CREATE TABLE VNDAMSET (
     AMSET_ENTREG_PREV   CHAR(8),
     PRIMARY KEY (AMSET_EMPRESA, AMSET_UNIDADE, AMSET_APLICACAO, AMSET_PRODUTO, AMSET_REV, AMSET_ENTRE_CONT, AMSET_PRIORIDADE)
 );
+
+-- Generation runs in progress, one per user and program: the database session
+-- (or process) that runs it, so that a second run of the same user and
+-- program is refused, and a row whose session is gone is known as a dead
+-- run's and taken over. Written by MRPVMOGN and RTN50330. Our own table.
+CREATE TABLE GRLAGERA (
+    AGERA_MATRICULA     CHAR(15)        NOT NULL,
+    AGERA_PROGRAMA      CHAR(8)         NOT NULL,
+    AGERA_SESSAO        CHAR(80)        NOT NULL,
+    AGERA_DATA          CHAR(8),
+    AGERA_HORA          CHAR(6),
+    PRIMARY KEY (AGERA_MATRICULA, AGERA_PROGRAMA)
+);

@@ -84,6 +84,14 @@ std::int16_t Transact(const Binary4& environment, const Binary4& connection,
   return SQLTransact(env, dbc, completion);
 }
 
+bool ConnectionDead(const Binary4& connection) {
+  SQLHANDLE dbc = Dbc(connection);
+  if (dbc == SQL_NULL_HANDLE) return true;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  const SQLRETURN rc = SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+  return SQL_SUCCEEDED(rc) && dead == SQL_CD_TRUE;
+}
+
 std::string HandleDiagnostic(SQLSMALLINT type, SQLHANDLE handle) {
   std::string out;
   if (handle == SQL_NULL_HANDLE) return out;

@@ -36,6 +36,10 @@ std::int16_t SetConnectOption(const Binary4& connection, std::uint16_t option, S
 std::int16_t Transact(const Binary4& environment, const Binary4& connection,
                       std::uint16_t completion);
 
+// True when the driver knows the connection is gone (the server ended it, the
+// link broke). A driver that cannot tell says it is alive.
+bool ConnectionDead(const Binary4& connection);
+
 // The driver's diagnostic for the last failed call on these handles: the
 // statement's if it has one, else the connection's, else the environment's.
 // Any of the three may be zero.

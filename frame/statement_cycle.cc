@@ -78,7 +78,16 @@ void DbSession::AutocommitOff() {
 }
 
 void DbSession::CommitAndAutocommitOn() {
+  Commit();
+  AutocommitOn();
+}
+
+bool DbSession::Commit() {
   status_ = odbc::Transact(ambiente_odbc_, conexao_odbc_, SQL_COMMIT);
+  return SQL_SUCCEEDED(status_);
+}
+
+void DbSession::AutocommitOn() {
   SetAutocommit(SQL_AUTOCOMMIT_ON);
 }
 

@@ -62,6 +62,10 @@ class DbSession {
   // commit (result not tested) and autocommit back on. There is no rollback.
   void AutocommitOff();
   void CommitAndAutocommitOn();
+  // The bracket's two ends apart, for a writer that must know whether its
+  // change was committed: true when it was.
+  bool Commit();
+  void AutocommitOn();
 
   const TipoSgbd& tipo_sgbd() const { return tipo_sgbd_; }
   Binary4& ambiente_odbc() { return ambiente_odbc_; }

@@ -21,13 +21,7 @@ constexpr const char* kOrderBy =
 // of one of that order's ancestors in this run.
 bool NeedsItself(const EngineStorage& ws, const MrpvmognParams& p, std::size_t index) {
   const AllocationRow& r = ws.row;
-  for (std::size_t i = index; i != kNoParent; i = ws.order_parent[i]) {
-    const OrdemEntry& order = p.tab_ordens[i];
-    if (order.cod_item.View() == r.aaloc_cod_item.View() &&
-        order.revisao.View() == r.aaloc_revisao.View())
-      return true;
-  }
-  return false;
+  return ws.ancestry.IsInLine(p.tab_ordens[index].num_op, r.aaloc_cod_item, r.aaloc_revisao);
 }
 
 // The loop goes to the message list once per item and pass.
@@ -43,7 +37,7 @@ void RefuseLoop(EngineStorage& ws, MrpvmognParams& p) {
   AddMessage(ws, p, r.aaloc_cod_item, r.aaloc_revisao);
 }
 
-// Step 2 for one fetched row.
+// One fetched row: taken, merged, or left out.
 void TakeRow(EngineStorage& ws, MrpvmognParams& p, std::size_t index) {
   const AllocationRow& r = ws.row;
   fab::Digits<11, 3> quantidade;

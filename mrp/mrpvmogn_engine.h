@@ -16,11 +16,33 @@
 #include "mrp/allocation_statement.h"
 #include "mrp/mrpvmogn.h"
 #include "mrp/mrpvmogn_records.h"
+#include "mrp/order_ancestry.h"
+#include "mrp/order_creation.h"
 
 using AllocationRow = fab::AllocationRow;
 
 // No parent: the requested item's order.
 inline constexpr std::uint16_t kNoParent = 0xFFFF;
+
+// Fields of fixed value that the engine's calls pass by reference.
+struct EngineConstants {
+  fab::Text<1> tipo_op_p{"P"};
+  fab::Text<1> sim{"S"};
+  fab::Text<1> espaco{""};
+  fab::Text<1> funcao_4{"4"};
+  fab::Text<2> funcao_1f{"1F"};
+  fab::Text<1> tipo_ordem_f{"F"};
+  fab::Digits<3> seq_pedida;
+  fab::Digits<3> seq_componente;
+  fab::Digits<8> zeros_8;
+  fab::Digits<10> zeros_10;
+  EngineConstants() {
+    seq_pedida.SetScaled(1);
+    seq_componente.SetScaled(2);
+    zeros_8.SetZero();
+    zeros_10.SetZero();
+  }
+};
 
 struct EngineStorage {
   std::int16_t status = 0;  // the current return code
@@ -30,9 +52,9 @@ struct EngineStorage {
   WorkList work;
   // Per work entry: the order-list index of the order that needs it first.
   std::array<std::uint16_t, kMrpvmognMaxEntries> work_parent{};
-  // Per order-list entry: the index of the order that needed it (kNoParent
-  // for entry 1), so that a component can be checked against its ancestors.
-  std::array<std::uint16_t, kMrpvmognMaxEntries> order_parent{};
+  // The orders of the run with the order each was made for, so that a
+  // component can be checked against its ancestors.
+  fab::OrderAncestry ancestry;
   // Items refused as loops in this pass, item and revision (18 characters).
   std::vector<std::string> loops_this_pass;
   OrderWork order;
@@ -43,13 +65,20 @@ struct EngineStorage {
   fab::CallSite syauxd01{"PGMS\\SYAUXD01.DLL"};
   fab::CallSite sytoday{"PGMS\\SYTODAY.DLL"};
   fab::CallSite synote{"PGMS\\SYNOTE.DLL"};
-  fab::CallSite rtn50260{"PGMS\\RTN\\RTN50260.DLL"};
   fab::CallSite rtn50280{"PGMS\\RTN\\RTN50280.DLL"};
   fab::CallSite rtn50320{"PGMS\\RTN\\RTN50320.DLL"};
-  fab::CallSite rtn50360{"PGMS\\RTN\\RTN50360.DLL"};
   fab::CallSite add61010{"PGMS\\ADD\\ADD61010.DLL"};
-  fab::CallSite add61020{"PGMS\\ADD\\ADD61020.DLL"};
   fab::CallSite chg62010{"PGMS\\CHG\\CHG62010.DLL"};
+  fab::OrderCreationSites sites;
+  fab::LockRequest lock;
+  EngineConstants k;
+  fab::Text<21> data_hora;  // SYTODAY's answer
+  fab::Text<62> texto_mensagem;
+  fab::Digits<8> data_efetiva;
+  fab::Digits<8> data_liberacao;
+  fab::Digits<8> data_alteracao;
+  fab::Digits<10> update_num_op;
+  fab::Digits<11, 3> update_qtd;
 };
 
 // One run for the window: requested order, passes, final rounding.
@@ -72,8 +101,8 @@ void CreateOrder(EngineStorage& ws, MrpvmognParams& p, std::uint16_t parent);
 // Sets a listed order's quantity to `quantidade` in its own transaction.
 void UpdateOrderQuantity(EngineStorage& ws, MrpvmognParams& p, const fab::Digits<10>& num_op,
                          const fab::Digits<11, 3>& quantidade);
-// Lists a created order; a full list ends the run with "00597" instead.
-// False when it could not be listed.
-bool ListOrder(EngineStorage& ws, MrpvmognParams& p, std::uint16_t parent);
+// Lists the created order in ws.order; a full list ends the run with "00597"
+// instead. False when it could not be listed.
+bool ListOrder(EngineStorage& ws, MrpvmognParams& p);
 
 #endif  // FABRICA_MRP_MRPVMOGN_ENGINE_H_

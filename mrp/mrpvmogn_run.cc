@@ -1,14 +1,14 @@
 // One run of the engine: the requested order, then passes over the order
 // list until a pass creates nothing, then the rounding of merged orders.
-#include <cstring>
-
-#include "app/rtn50260.h"
 #include "app/rtn50280.h"
 #include "app/rtn50320.h"
 #include "app/window_services.h"
+#include "frame/checked_call.h"
 #include "frame/dates.h"
 #include "mrp/mrpvmogn_engine.h"
 #include "mrp/mrpvmogn_lot.h"
+#include "mrp/order_creation.h"
+#include "mrp/run_register.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool Ok(const MrpvmognParams& p) {
   return !fab::HasMessage(p.cod_mensagem);
 }
 
-// Step 1 of a run: both lists empty, today's date.
+// A run starts with both lists empty and today's date.
 void ClearLists(EngineStorage& ws, MrpvmognParams& p) {
   for (OrdemEntry& entry : p.tab_ordens.entries) {
     entry = OrdemEntry();
@@ -28,44 +28,15 @@ void ClearLists(EngineStorage& ws, MrpvmognParams& p) {
   for (MensagemEntry& entry : p.tab_mensagens.entries) entry = MensagemEntry();
   p.qtd_ordens.SetZero();
   p.qtd_mensagens.SetZero();
-  SytodayParams::Values today;
-  fab::CopyTrailingGroup(today, p);
-  ws.sytoday.CallWith(today);
+  fab::CallChecked<FAB_PARAM_WIDTHS(SYTODAY_PARAMETERS)>(ws.sytoday, ws.data_hora, p.cod_empresa,
+                                                         p.cod_unidade, p.tipo_sgbd,
+                                                         p.ambiente_odbc, p.conexao_odbc);
   // SYTODAY gives year-month-day first.
-  fab::YmdToDmy(static_cast<const char*>(today.data_hora.bytes),
+  fab::YmdToDmy(static_cast<const char*>(ws.data_hora.bytes),
                 static_cast<char*>(ws.data_hoje.bytes));
 }
 
-// The start date counted back from the need date; when the calendar cannot
-// answer, the order starts on its need date.
-void StartDate(EngineStorage& ws, MrpvmognParams& p, const char* seq_origem,
-               const fab::Text<1>& tipo_proc, const fab::Digits<8>& data_nec,
-               const fab::Digits<4>& prz_entrega, const fab::Digits<4>& ciclo_fab,
-               fab::Digits<8>& data_ini) {
-  Rtn50260Params::Values dates;
-  dates.funcao.Set("2");
-  std::memcpy(dates.seq_origem.bytes, seq_origem, 3);
-  dates.tipo_proc = tipo_proc;
-  dates.data_ini.SetZero();
-  dates.data_nec = data_nec;
-  dates.data_aux_1.SetZero();
-  dates.data_aux_2.SetZero();
-  dates.prz_entrega = prz_entrega;
-  dates.ciclo_fab = ciclo_fab;
-  dates.dias_antecipacao.SetZero();
-  dates.cod_mensagem = p.cod_mensagem;
-  fab::CopyTrailingGroup(dates, p);
-  ws.rtn50260.CallWith(dates);
-  if (fab::HasMessage(dates.cod_mensagem)) {
-    fab::SetMessage(p.cod_mensagem, "00000");
-    data_ini = data_nec;
-  } else {
-    p.cod_mensagem = dates.cod_mensagem;
-    data_ini = dates.data_ini;
-  }
-}
-
-// Steps 2 and 3 of a run.
+// The requested item's order, dated from its need date.
 void CreateRequestedOrder(EngineStorage& ws, MrpvmognParams& p) {
   OrderWork& o = ws.order;
   o.cod_item = p.cod_item;
@@ -82,7 +53,8 @@ void CreateRequestedOrder(EngineStorage& ws, MrpvmognParams& p) {
   o.cod_eng_c = p.cod_eng_c;
   o.ind_estrutura = p.ind_estrutura;
   o.num_op_pai.SetZero();
-  StartDate(ws, p, "001", p.tipo_proc, p.data_nec, p.prz_entrega, p.ciclo_fab, o.data_ini);
+  fab::ComputeStartDate(ws.sites.rtn50260, p, ws.k.seq_pedida, p.tipo_proc, p.data_nec,
+                        p.prz_entrega, p.ciclo_fab, o.data_ini);
   if (Ok(p)) CreateOrder(ws, p, kNoParent);
 }
 
@@ -92,7 +64,7 @@ void ClearWorkList(EngineStorage& ws) {
   ws.loops_this_pass.clear();
 }
 
-// Pass step 1.
+// Reads the allocations of every listed order not read yet.
 void ReadNewOrders(EngineStorage& ws, MrpvmognParams& p) {
   const std::size_t count = p.qtd_ordens.Scaled();
   for (std::size_t i = 0; i < count && Ok(p); ++i) {
@@ -103,7 +75,7 @@ void ReadNewOrders(EngineStorage& ws, MrpvmognParams& p) {
   }
 }
 
-// Pass step 3: a requirement for an item that already has an order in this
+// A requirement for an item that already has an order in this
 // run grows that order instead of making another.
 void MergeWithListedOrders(EngineStorage& ws, MrpvmognParams& p) {
   const std::size_t orders = p.qtd_ordens.Scaled();
@@ -119,29 +91,19 @@ void MergeWithListedOrders(EngineStorage& ws, MrpvmognParams& p) {
   }
 }
 
-// Pass step 4 for one entry.
+// Prepares one requirement: lot rules, engineering data, dates.
 void Prepare(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
   if (p.aglutina.Equals("0"))
     entry.qtd_req = ApplyLotRules(entry.qtd_req, entry.lt_economico, entry.ped_multiplo,
                                   p.aplica_lote_eco, p.aplica_multiplo);
 
-  Rtn50280Params::Values eng;
-  eng.funcao.Set("4");
-  eng.cod_item = entry.cod_item;
-  eng.revisao = entry.revisao;
-  eng.rev_fo = entry.cod_eng_a;
-  eng.codigo_fo_1 = entry.cod_eng_b;
-  eng.codigo_fo_2 = entry.cod_eng_c;
-  eng.data_efetiva.SetZero();
-  eng.data_liberacao.SetZero();
-  eng.data_alteracao.SetZero();
-  eng.cod_mensagem = p.cod_mensagem;
-  fab::CopyTrailingGroup(eng, p);
-  ws.rtn50280.CallWith(eng);
-  entry.cod_eng_a = eng.rev_fo;
-  entry.cod_eng_b = eng.codigo_fo_1;
-  entry.cod_eng_c = eng.codigo_fo_2;
-  p.cod_mensagem = eng.cod_mensagem;
+  ws.data_efetiva.SetZero();
+  ws.data_liberacao.SetZero();
+  ws.data_alteracao.SetZero();
+  fab::CallChecked<FAB_PARAM_WIDTHS(RTN50280_PARAMETERS)>(
+      ws.rtn50280, ws.k.funcao_4, entry.cod_item, entry.revisao, entry.cod_eng_a, entry.cod_eng_b,
+      entry.cod_eng_c, ws.data_efetiva, ws.data_liberacao, ws.data_alteracao, p.cod_mensagem,
+      p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
   if (fab::HasMessage(p.cod_mensagem)) {
     entry.ind_estrutura.Set("N");
     if (p.ignora_erro_eng.Equals("S")) fab::SetMessage(p.cod_mensagem, "00000");
@@ -150,8 +112,8 @@ void Prepare(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
   }
 
   if (Ok(p))
-    StartDate(ws, p, "002", entry.tipo_proc, entry.data_nec, entry.prz_entrega, entry.ciclo_fab,
-              entry.data_ini);
+    fab::ComputeStartDate(ws.sites.rtn50260, p, ws.k.seq_componente, entry.tipo_proc,
+                          entry.data_nec, entry.prz_entrega, entry.ciclo_fab, entry.data_ini);
 
   if (!Ok(p)) {
     entry.situacao.Set("E");
@@ -160,31 +122,22 @@ void Prepare(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
 }
 
 // The reference of a new component order.
-void ChooseReference(EngineStorage& ws, MrpvmognParams& p, const WorkEntry& entry) {
+void ChooseReference(EngineStorage& ws, MrpvmognParams& p, WorkEntry& entry) {
   OrderWork& o = ws.order;
   o.referencia.Set("");
   if (p.copia_ref.Equals("S")) {
     o.referencia = p.cod_referencia;
   } else if (p.usa_ref_item.Equals("S")) {
-    Rtn50320Params::Values ref;
-    ref.funcao.Set("1F");
-    ref.cod_item = entry.cod_item;
-    ref.aplicacao = o.referencia;
-    ref.num_op.SetZero();
-    ref.chave_aplicacao = p.chave_ref;
-    ref.reserva_aplicacao = p.reserva_ref;
-    ref.tipo_ordem.Set("F");
-    ref.cod_mensagem = p.cod_mensagem;
-    fab::CopyTrailingGroup(ref, p);
-    ws.rtn50320.CallWith(ref);
-    o.referencia = ref.aplicacao;
-    p.cod_mensagem = ref.cod_mensagem;
+    fab::CallChecked<FAB_PARAM_WIDTHS(RTN50320_PARAMETERS)>(
+        ws.rtn50320, ws.k.funcao_1f, entry.cod_item, o.referencia, ws.k.zeros_10, p.chave_ref,
+        p.reserva_ref, ws.k.tipo_ordem_f, p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd,
+        p.ambiente_odbc, p.conexao_odbc);
   }
 }
 
-// Pass step 5 for an entry without an order of its own yet.
+// Makes the order of a requirement that has none yet.
 void CreateComponentOrder(EngineStorage& ws, MrpvmognParams& p, std::size_t w) {
-  const WorkEntry& entry = ws.work.entries[w];
+  WorkEntry& entry = ws.work.entries[w];
   ChooseReference(ws, p, entry);
   if (!Ok(p)) {
     // No reference for the item: it goes to the message list, the order
@@ -214,7 +167,7 @@ void CreateComponentOrder(EngineStorage& ws, MrpvmognParams& p, std::size_t w) {
     AddMessage(ws, p, entry.cod_item, entry.revisao);
 }
 
-// Pass step 5.
+// Writes the pass: new orders, and merged orders grown.
 void WriteOrders(EngineStorage& ws, MrpvmognParams& p) {
   ws.marcador.SetZero();
   for (std::size_t w = 0; w < ws.work.count && Ok(p); ++w) {
@@ -228,7 +181,7 @@ void WriteOrders(EngineStorage& ws, MrpvmognParams& p) {
   }
 }
 
-// Step 6: merged orders take the lot rules once all requirements are in.
+// Merged orders take the lot rules once all requirements are in.
 void RoundMergedOrders(EngineStorage& ws, MrpvmognParams& p) {
   if (!p.aglutina.Equals("1")) return;
   if (!p.aplica_lote_eco.Equals("1") && !p.aplica_multiplo.Equals("1")) return;
@@ -250,8 +203,12 @@ void RunGeneration(EngineStorage& ws, MrpvmognParams& p) {
   ws.status = 0;
   ws.marcador.SetZero();
   ws.ultima_op.SetZero();
+  ws.ancestry.Clear();
   fab::SetMessage(p.cod_mensagem, "00000");
   ClearLists(ws, p);
+  fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
+  fab::RunRegister runs(db, p.matricula, p.programa);
+  if (!fab::StartRun("MRPVMOGN", runs, p)) return;
   CreateRequestedOrder(ws, p);
 
   // A pass that creates nothing ends the run; so does any status left set.
@@ -269,4 +226,5 @@ void RunGeneration(EngineStorage& ws, MrpvmognParams& p) {
     created = ws.marcador.Scaled() != 0;
   }
   if (Ok(p)) RoundMergedOrders(ws, p);
+  fab::EndRun(runs, p);
 }

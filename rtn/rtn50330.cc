@@ -9,14 +9,15 @@
 #include "app/rem63010.h"
 #include "app/rtn50110.h"
 #include "app/rtn50120.h"
-#include "app/rtn50260.h"
 #include "app/rtn50350.h"
 #include "app/syslice.h"
 #include "app/window_services.h"
+#include "frame/checked_call.h"
 #include "frame/dates.h"
 #include "frame/number_column.h"
 #include "frame/statement_cycle.h"
-#include "rtn/rtn50330_calls.h"
+#include "mrp/order_creation.h"
+#include "mrp/run_register.h"
 #include "rtn/rtn50330_level_statement.h"
 #include "rtn/rtn50330_steps.h"
 #include "rtn/rtn50330_storage.h"
@@ -36,7 +37,7 @@ void ClearComponents() {
   ws.qtd_componentes.SetZero();
 }
 
-// Step 1.
+// A run starts from nothing: working fields, components, pages, counts.
 void ClearRun(Rtn50330Params& p) {
   SetMessage(p.cod_mensagem, "00000");
   ws.status = 0;
@@ -53,11 +54,8 @@ void ClearRun(Rtn50330Params& p) {
   ws.ind_estrutura.Set("");
   ws.prz_entrega.SetZero();
   ws.ciclo_fab.SetZero();
-  ws.dias_antecipacao.SetZero();
   ws.lt_economico.SetZero();
   ws.ped_multiplo.SetZero();
-  ws.data_aux_1.SetZero();
-  ws.data_aux_2.SetZero();
   ws.usuario_sessao.Set("");
   ws.slice_chave_lock.Set("");
   ws.texto_mensagem.Set("");
@@ -66,6 +64,7 @@ void ClearRun(Rtn50330Params& p) {
   ws.para_geracao.Set("0");
   ClearComponents();
   ws.locks_pending = false;
+  ws.connection_lost = false;
   ws.ancestry.Clear();
   p.pagina_ops = Table<Rtn50330OrderRow, 16>();
   p.pagina_erros = Table<Rtn50330RefusalRow, 16>();
@@ -73,17 +72,17 @@ void ClearRun(Rtn50330Params& p) {
   p.qtd_erros.SetZero();
 }
 
-// Step 2.
-void StartRun(Rtn50330Params& p) {
-  CallChecked<(RTN50330_WIDTHS(SYTODAY_PARAMETERS))>(ws.sytoday, ws.data_hora, p.cod_empresa,
-                                                     p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc,
-                                                     p.conexao_odbc);
+// Today's date, and the engine told that a run begins.
+void BeginRun(Rtn50330Params& p) {
+  CallChecked<FAB_PARAM_WIDTHS(SYTODAY_PARAMETERS)>(ws.sytoday, ws.data_hora, p.cod_empresa,
+                                                    p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc,
+                                                    p.conexao_odbc);
   ws.data_hoje.Set(ws.data_hora.View().substr(0, 8));
   YmdToDmy(ws.data_hoje, ws.data_emissao);
   CallEngine(p, ws.k.funcao_inicializa);
 }
 
-// Step 3.
+// The requested order, from the call.
 void PrepareRequestedOrder(const Rtn50330Params& p) {
   ws.cod_item = p.cod_item;
   ws.revisao = p.revisao;
@@ -99,41 +98,30 @@ void PrepareRequestedOrder(const Rtn50330Params& p) {
   ws.num_op_pai.SetZero();
 }
 
-// The start date counted back from the need date; the need date itself
-// when the calendar cannot answer.
-void ComputeStartDate(Rtn50330Params& p) {
-  ws.data_ini_op.SetZero();
-  CallChecked<(RTN50330_WIDTHS(RTN50260_PARAMETERS))>(
-      ws.rtn50260, ws.k.funcao_2, ws.seq_origem, ws.tipo_proc, ws.data_ini_op, ws.data_nec_op,
-      ws.data_aux_1, ws.data_aux_2, ws.prz_entrega, ws.ciclo_fab, ws.dias_antecipacao,
-      p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
-  if (!HasMessage(p.cod_mensagem)) return;
-  SetMessage(p.cod_mensagem, "00000");
-  ws.data_ini_op = ws.data_nec_op;
-}
-
-// Step 4: the requested item's data, the session user, the dates and the
+// The requested item's data, the session user, the dates and the
 // application; the first routine that leaves a message ends the run.
 void ReadRequestedItem(Rtn50330Params& p) {
   if (!HasMessage(p.cod_mensagem)) {
-    CallChecked<(RTN50330_WIDTHS(RTN50110_PARAMETERS))>(
+    CallChecked<FAB_PARAM_WIDTHS(RTN50110_PARAMETERS)>(
         ws.rtn50110, ws.k.funcao_1, ws.cod_item, ws.descricao, ws.unid_medida, ws.sts_docum,
         p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
   }
   if (!HasMessage(p.cod_mensagem)) {
-    CallChecked<(RTN50330_WIDTHS(RTN50120_PARAMETERS))>(
+    CallChecked<FAB_PARAM_WIDTHS(RTN50120_PARAMETERS)>(
         ws.rtn50120, ws.k.funcao_1, ws.cod_item, ws.procedencia, ws.cod_desenho, ws.rev_atual,
         ws.tipo_proc_item, p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd,
         p.ambiente_odbc, p.conexao_odbc);
   }
   if (!HasMessage(p.cod_mensagem)) {
+    // The planning fields the routine does not use land in ws.planejamento.
     Rtn50150Params::Values& v = ws.planejamento;
-    v.funcao = ws.k.funcao_7;
-    v.cod_item = ws.cod_item;
-    v.cod_mensagem = p.cod_mensagem;
-    CopyTrailingGroup(v, p);
-    ws.rtn50150.CallWith(v);
-    p.cod_mensagem = v.cod_mensagem;
+    CallChecked<FAB_PARAM_WIDTHS(RTN50150_PARAMETERS)>(
+        ws.rtn50150, ws.k.funcao_7, ws.cod_item, v.classe_abc, v.freq_inv, v.perc_dif_inv,
+        v.data_ult_inv, v.usa_local, v.localizacao, v.max_local, v.pallet, v.per_pedidos,
+        v.prz_entrega, v.ciclo_fab, v.antecipacao, v.tempo_lt_eco, v.lt_economico, v.lote_maximo,
+        v.estq_minimo, v.estq_maximo, v.ponto_ressup, v.ped_multiplo, v.ind_res_estq,
+        v.perc_act_rec, v.planejador, v.tipo_aplc, p.cod_mensagem, p.cod_empresa, p.cod_unidade,
+        p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
     ws.prz_entrega = v.prz_entrega;
     ws.ciclo_fab = v.ciclo_fab;
     ws.lt_economico = v.lt_economico;
@@ -144,18 +132,21 @@ void ReadRequestedItem(Rtn50330Params& p) {
     ws.cod_estacao.Set("");
     ws.texto_sessao.Set("");
     ws.id_sessao.Set(0);
-    CallChecked<(RTN50330_WIDTHS(RTN50350_PARAMETERS))>(
+    CallChecked<FAB_PARAM_WIDTHS(RTN50350_PARAMETERS)>(
         ws.rtn50350, ws.k.funcao_c, ws.ind_sessao, p.cod_usuario, ws.cod_estacao, ws.texto_sessao,
         ws.usuario_sessao, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, ws.id_sessao, p.ambiente_odbc,
         p.conexao_odbc);
   }
-  if (!HasMessage(p.cod_mensagem)) ComputeStartDate(p);
+  if (!HasMessage(p.cod_mensagem)) {
+    fab::ComputeStartDate(ws.sites.rtn50260, p, ws.seq_origem, ws.tipo_proc, ws.data_nec_op,
+                          ws.prz_entrega, ws.ciclo_fab, ws.data_ini_op);
+  }
   CheckApplication(p);
 }
 
-// Step 9 c: the locks of the level just read (and of any order since).
+// Releases the locks of the level just read (and of any order since).
 void ReleaseLocks(Rtn50330Params& p) {
-  CallChecked<(RTN50330_WIDTHS(REM63010_PARAMETERS))>(
+  CallChecked<FAB_PARAM_WIDTHS(REM63010_PARAMETERS)>(
       ws.rem63010, ws.k.funcao_2, p.cod_usuario, p.pgm_chamador, ws.k.tabela_cpraopsf,
       ws.k.chave_em_branco, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
   ws.locks_pending = false;
@@ -172,9 +163,9 @@ void ConvertRowNumbers() {
 
 void ReadLevel(Rtn50330Params& p, DbSession& db) {
   if (ws.slice_chave_lock.IsBlank()) {
-    CallChecked<(RTN50330_WIDTHS(SYSLICE_PARAMETERS))>(ws.syslice, p.tipo_sgbd, ws.slice_chave_lock,
-                                                       ws.k.coluna_chave_lock, ws.k.slice_inicio,
-                                                       ws.k.slice_tamanho);
+    CallChecked<FAB_PARAM_WIDTHS(SYSLICE_PARAMETERS)>(ws.syslice, p.tipo_sgbd, ws.slice_chave_lock,
+                                                      ws.k.coluna_chave_lock, ws.k.slice_inicio,
+                                                      ws.k.slice_tamanho);
   }
   const LevelKeys keys{p.cod_empresa,     p.cod_unidade,  ws.primeira_op,     ws.ultima_op,
                        ws.usuario_sessao, p.pgm_chamador, ws.slice_chave_lock};
@@ -192,12 +183,21 @@ void ReadLevel(Rtn50330Params& p, DbSession& db) {
     if (ws.quantidade.Scaled() != 0) ProcessAllocationRow(p);
   }
   cycle.Drop();
+  if (ws.status != 0 && StopIfConnectionLost("RTN50330", p)) {
+    ws.connection_lost = true;
+    ws.qtd_componentes.SetZero();
+  }
 }
 
-// Step 9: one level.
+// One level: read the allocations of the orders made in the level before,
+// release their locks, then make the orders of the components kept.
 void RunLevel(Rtn50330Params& p, DbSession& db) {
   ClearComponents();
   ReadLevel(p, db);
+  if (ws.connection_lost) {
+    ws.primeira_op.SetZero();
+    return;
+  }
   ReleaseLocks(p);
   ws.primeira_op.SetZero();
   ws.ultima_op.SetZero();
@@ -226,14 +226,21 @@ void RunLevel(Rtn50330Params& p, DbSession& db) {
 std::int16_t Run(Rtn50330Params& p) {
   DbSession db = DbSession::Of(p, ws.sysqler, ws.status);
   ClearRun(p);
-  StartRun(p);
+  RunRegister runs(db, p.cod_usuario, p.pgm_chamador);
+  RunClaim claim = RunClaim::kFailed;
+  if (!fab::StartRun("RTN50330", runs, p, &claim)) return ws.status;
+  // A dead run of this user and program left its order locks behind: no live
+  // run holds them, and the levels of this one must not read them.
+  if (claim == RunClaim::kClaimedFromDeadRun) ReleaseLocks(p);
+  BeginRun(p);
   PrepareRequestedOrder(p);
   ReadRequestedItem(p);
   if (!HasMessage(p.cod_mensagem)) CreateOrder(p, db);
   if (!HasMessage(p.cod_mensagem))
     while (!IsZeros(ws.primeira_op)) RunLevel(p, db);
   // A limit ends the levels before the last orders' locks were released.
-  if (ws.locks_pending) ReleaseLocks(p);
+  if (ws.locks_pending && !ws.connection_lost) ReleaseLocks(p);
+  EndRun(runs, p);
   return ws.status;
 }
 

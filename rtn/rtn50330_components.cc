@@ -1,16 +1,16 @@
-// RTN50330, step 10: one allocation row of a level. A manufactured component
+// RTN50330: one allocation row of a level. A manufactured component
 // gets its quantity by the lot-size rules, its engineering data and its
 // dates, and waits in TAB-COMPONENTES for its order; a component that cannot
 // have one is refused, counted and handed to the engine.
 #include <string>
 
-#include "app/rtn50260.h"
 #include "app/rtn50280.h"
 #include "app/window_services.h"
+#include "frame/checked_call.h"
 #include "frame/dates.h"
 #include "frame/report.h"
-#include "rtn/rtn50330_calls.h"
-#include "rtn/rtn50330_lot_size.h"
+#include "mrp/lot_rules.h"
+#include "mrp/order_creation.h"
 #include "rtn/rtn50330_steps.h"
 #include "rtn/rtn50330_storage.h"
 
@@ -19,9 +19,10 @@ namespace fab::rtn50330 {
 namespace {
 
 void AdjustQuantity(Rtn50330Params& p) {
-  const LotRules rules{p.arredonda_lote.Equals("1"), p.arredonda_mult.Equals("1"),
-                       p.exige_lote_econ.Equals("S")};
-  if (!ApplyLotSize(rules, ws.lt_economico, ws.ped_multiplo, ws.quantidade))
+  const LotRule applied = ApplyLotRule(p.arredonda_lote.Equals("1"), p.arredonda_mult.Equals("1"),
+                                       ws.lt_economico, ws.ped_multiplo, ws.quantidade);
+  if (RefusedBelowRequiredLot(applied, p.exige_lote_econ.Equals("S"), ws.lt_economico,
+                              ws.quantidade))
     SetMessage(p.cod_mensagem, kRtn50330BelowEconomicLot);
 }
 
@@ -32,7 +33,7 @@ void LookUpEngineering(Rtn50330Params& p) {
   ws.rev_fo = p.rev_fo;
   ws.codigo_fo_1 = p.codigo_fo_1;
   ws.codigo_fo_2 = p.codigo_fo_2;
-  CallChecked<(RTN50330_WIDTHS(RTN50280_PARAMETERS))>(
+  CallChecked<FAB_PARAM_WIDTHS(RTN50280_PARAMETERS)>(
       ws.rtn50280, ws.k.funcao_4, ws.cod_item, ws.revisao, ws.rev_fo, ws.codigo_fo_1,
       ws.codigo_fo_2, ws.data_efetiva, ws.data_liberacao, ws.data_alteracao, p.cod_mensagem,
       p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
@@ -66,8 +67,16 @@ void KeepComponent(Rtn50330Params& p) {
   ws.qtd_componentes.SetScaled(filled + 1);
 }
 
-// Step 10 e: a counted refusal, or the end of reading once 9,999 exist.
+// A counted refusal, or the end of reading once 9,999 exist.
 void ReportRefusal(Rtn50330Params& p) {
+  // A refusal because the connection is gone is no component's fault: the
+  // run stops instead of counting every row that follows.
+  if (StopIfConnectionLost("RTN50330", p)) {
+    ws.connection_lost = true;
+    ws.primeira_op.SetZero();
+    ws.para_geracao.Set("1");
+    return;
+  }
   if (p.qtd_erros.Scaled() >= kMaxRefusals) {
     ws.primeira_op.SetZero();
     SetMessage(p.cod_mensagem, kRtn50330LimitReached);
@@ -76,7 +85,7 @@ void ReportRefusal(Rtn50330Params& p) {
   }
   p.qtd_erros.SetScaled(p.qtd_erros.Scaled() + 1);
   ws.texto_mensagem.Set("");
-  CallChecked<(RTN50330_WIDTHS(SYNOTE_PARAMETERS))>(ws.synote, p.cod_mensagem, ws.texto_mensagem);
+  CallChecked<FAB_PARAM_WIDTHS(SYNOTE_PARAMETERS)>(ws.synote, p.cod_mensagem, ws.texto_mensagem);
   // The engine keeps nothing of these calls: the report is what tells the
   // person running the routine which component got no order.
   Report("RTN50330", std::string("no order for ") + std::string(ws.cod_item.Trimmed()) + " rev " +
@@ -107,15 +116,8 @@ void ProcessAllocationRow(Rtn50330Params& p) {
   if (!HasMessage(p.cod_mensagem)) {
     ws.seq_origem = ws.k.seq_componente;
     YmdToDmy(row.aopsf_data_ini, ws.data_nec_op);
-    ws.data_ini_op.SetZero();
-    CallChecked<(RTN50330_WIDTHS(RTN50260_PARAMETERS))>(
-        ws.rtn50260, ws.k.funcao_2, ws.seq_origem, ws.tipo_proc, ws.data_ini_op, ws.data_nec_op,
-        ws.data_aux_1, ws.data_aux_2, ws.prz_entrega, ws.ciclo_fab, ws.dias_antecipacao,
-        p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
-    if (HasMessage(p.cod_mensagem)) {
-      SetMessage(p.cod_mensagem, "00000");
-      ws.data_ini_op = ws.data_nec_op;
-    }
+    ComputeStartDate(ws.sites.rtn50260, p, ws.seq_origem, ws.tipo_proc, ws.data_nec_op,
+                     ws.prz_entrega, ws.ciclo_fab, ws.data_ini_op);
     KeepComponent(p);
   }
   if (HasMessage(p.cod_mensagem)) ReportRefusal(p);

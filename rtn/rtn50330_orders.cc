@@ -1,18 +1,15 @@
-// RTN50330: the application of an order (steps 7 and 11), its creation in a
-// transaction of its own with its link and lock (step 8), and the short calls
-// to the generation engine.
+// RTN50330: the application of an order, its creation in a transaction of its
+// own with its link and lock, and the short calls to the generation engine.
 #include <string>
 
 #include "app/add61010.h"
-#include "app/add61020.h"
 #include "app/generation_messages.h"
 #include "app/rtn50210.h"
 #include "app/rtn50240.h"
 #include "app/rtn50320.h"
-#include "app/rtn50360.h"
-#include "frame/report.h"
+#include "frame/checked_call.h"
 #include "mrp/mrpvmogn.h"
-#include "rtn/rtn50330_calls.h"
+#include "mrp/order_creation.h"
 #include "rtn/rtn50330_steps.h"
 #include "rtn/rtn50330_storage.h"
 
@@ -36,13 +33,13 @@ void DropApplicationOnMessage(Rtn50330Params& p) {
 void CheckApplication(Rtn50330Params& p) {
   if (HasMessage(p.cod_mensagem)) return;
   if (!ws.aplic_op.IsBlank() && p.usa_aplicacao.Equals("S")) {
-    CallChecked<(RTN50330_WIDTHS(RTN50210_PARAMETERS))>(
+    CallChecked<FAB_PARAM_WIDTHS(RTN50210_PARAMETERS)>(
         ws.rtn50210, ws.k.funcao_1, ws.cod_item, ws.aplic_op, ws.ind_padrao, p.cod_mensagem,
         p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
     DropApplicationOnMessage(p);
   } else if (p.reserva_aplicacao.Equals("S")) {
     ws.num_op.SetZero();
-    CallChecked<(RTN50330_WIDTHS(RTN50240_PARAMETERS))>(
+    CallChecked<FAB_PARAM_WIDTHS(RTN50240_PARAMETERS)>(
         ws.rtn50240, ws.k.funcao_2, ws.num_op, ws.cod_item, ws.aplic_op, p.cod_mensagem,
         p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
     DropApplicationOnMessage(p);
@@ -58,7 +55,7 @@ void ChooseComponentApplication(Rtn50330Params& p) {
     // The order does not exist yet: the number of the one made before it
     // must not be registered against this application.
     ws.num_op.SetZero();
-    CallChecked<(RTN50330_WIDTHS(RTN50320_PARAMETERS))>(
+    CallChecked<FAB_PARAM_WIDTHS(RTN50320_PARAMETERS)>(
         ws.rtn50320, ws.k.funcao_1_aplicacao, ws.cod_item, ws.aplic_op, ws.num_op,
         p.chave_aplicacao, p.reserva_aplicacao, ws.k.tipo_ordem_f, p.cod_mensagem, p.cod_empresa,
         p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
@@ -75,46 +72,29 @@ void CreateOrder(Rtn50330Params& p, DbSession& db) {
     ws.para_geracao.Set("1");
     return;
   }
-  ws.num_op.SetZero();
-  db.AutocommitOff();
-  CallChecked<(RTN50330_WIDTHS(ADD61010_PARAMETERS))>(
-      ws.add61010, ws.num_op, ws.cod_item, ws.revisao, p.area_op_1, p.cod_projeto, ws.aplic_op,
-      p.cod_usuario, ws.data_emissao, ws.k.zeros_8, ws.data_ini_op, ws.k.zeros_10, ws.data_nec_op,
-      ws.k.zeros_8, ws.k.zeros_8, ws.k.zeros_10, ws.quantidade, ws.rev_fo, ws.codigo_fo_1,
-      ws.codigo_fo_2, ws.k.tipo_op_p, ws.ind_estrutura, ws.k.sim, p.ind_op_1, p.ind_op_2,
-      ws.k.espaco, p.ind_op_6, p.ind_op_3, p.ind_op_4, p.ind_op_5, ws.k.op_principal, ws.k.zeros_5,
-      ws.k.zeros_5, p.usa_aplicacao, p.busca_aplicacao, p.reserva_aplicacao, p.chave_aplicacao,
-      p.ind_op_7, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
-  if (!IsZeros(ws.num_op_pai)) {
-    CallChecked<(RTN50330_WIDTHS(ADD61020_PARAMETERS))>(ws.add61020, ws.num_op_pai, ws.num_op,
-                                                        p.cod_empresa, p.cod_unidade, p.tipo_sgbd,
-                                                        p.ambiente_odbc, p.conexao_odbc);
-  }
-  db.CommitAndAutocommitOn();
-  if (IsZeros(ws.num_op)) {
-    // No number: the order was not written (the insert routine reported
-    // why). Nothing to lock or count, and the run stops with the failure.
-    Report("RTN50330", "the order for " + std::string(ws.cod_item.Trimmed()) + " rev " +
-                           std::string(ws.revisao.Trimmed()) +
-                           " could not be created; the run stops");
+  const OrderOutcome outcome = CreateOrderInTransaction(
+      db, p, ws.sites, ws.lock, ws.num_op, ws.num_op_pai, p.cod_usuario, p.pgm_chamador,
+      RefusedLock::kIgnored, [&] {
+        CallChecked<FAB_PARAM_WIDTHS(ADD61010_PARAMETERS)>(
+            ws.add61010, ws.num_op, ws.cod_item, ws.revisao, p.area_op_1, p.cod_projeto,
+            ws.aplic_op, p.cod_usuario, ws.data_emissao, ws.k.zeros_8, ws.data_ini_op,
+            ws.k.zeros_10, ws.data_nec_op, ws.k.zeros_8, ws.k.zeros_8, ws.k.zeros_10, ws.quantidade,
+            ws.rev_fo, ws.codigo_fo_1, ws.codigo_fo_2, ws.k.tipo_op_p, ws.ind_estrutura, ws.k.sim,
+            p.ind_op_1, p.ind_op_2, ws.k.espaco, p.ind_op_6, p.ind_op_3, p.ind_op_4, p.ind_op_5,
+            ws.k.op_principal, ws.k.zeros_5, ws.k.zeros_5, p.usa_aplicacao, p.busca_aplicacao,
+            p.reserva_aplicacao, p.chave_aplicacao, p.ind_op_7, p.cod_empresa, p.cod_unidade,
+            p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
+      });
+  if (outcome != OrderOutcome::kCreated) {
+    // Nothing to lock or count; the orders made before stay, and the locks
+    // of this level are released on the way out.
+    StopAfterFailedOrder("RTN50330", p, outcome, ws.cod_item, ws.revisao);
     ws.primeira_op.SetZero();
-    SetMessage(p.cod_mensagem, kRoutineDatabaseFailure);
     ws.para_geracao.Set("1");
+    ws.connection_lost = outcome == OrderOutcome::kConnectionLost;
     return;
   }
-
-  // The order number followed by 70 spaces.
-  ws.chave_lock.Set(ws.num_op.View());
-  const CodMensagem before = p.cod_mensagem;
-  CallChecked<(RTN50330_WIDTHS(RTN50360_PARAMETERS))>(
-      ws.rtn50360, ws.k.funcao_1, ws.k.modo_m, p.cod_usuario, p.pgm_chamador, ws.k.tabela_cpraopsf,
-      ws.chave_lock, p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc,
-      p.conexao_odbc);
   ws.locks_pending = true;
-  // A lock the register refused does not stop the run, and a limit reached
-  // before the call is not forgotten.
-  p.cod_mensagem = before;
-
   ws.ancestry.Add(ws.num_op, ws.cod_item, ws.revisao, ws.num_op_pai);
   if (IsZeros(ws.primeira_op)) ws.primeira_op = ws.num_op;
   ws.ultima_op = ws.num_op;
@@ -123,7 +103,7 @@ void CreateOrder(Rtn50330Params& p, DbSession& db) {
 }
 
 void CallEngine(Rtn50330Params& p, Text<18>& funcao) {
-  CallChecked<(RTN50330_WIDTHS(MRPVMOGN_SHORT_PARAMETERS))>(
+  CallChecked<FAB_PARAM_WIDTHS(MRPVMOGN_SHORT_PARAMETERS)>(
       ws.mrpvmogn, funcao, ws.num_op, ws.cod_item, ws.revisao, ws.descricao, ws.quantidade,
       ws.texto_mensagem, p.qtd_ops, p.pagina_ops, ws.k.zeros_9, ws.k.zeros_9, ws.k.zeros_9,
       p.qtd_erros, p.pagina_erros, ws.k.zeros_9, ws.k.zeros_9, ws.k.zeros_9, p.tipo_sgbd,

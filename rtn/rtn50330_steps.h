@@ -10,18 +10,18 @@
 
 namespace fab::rtn50330 {
 
-// Step 7: the application of the order being prepared is checked, or
+// The application of the order being prepared is checked, or
 // registered; a refusal clears it and lets the order go on.
 void CheckApplication(Rtn50330Params& p);
 
-// Step 11: the application of a component order.
+// The application of a component order.
 void ChooseComponentApplication(Rtn50330Params& p);
 
-// Step 8: the order being prepared is created in a transaction of its own,
+// The order being prepared is created in a transaction of its own,
 // locked and counted. Refused with 00597 once 9,999 orders exist.
 void CreateOrder(Rtn50330Params& p, DbSession& db);
 
-// Step 10: one allocation row of the level statement becomes an entry of
+// One allocation row of the level statement becomes an entry of
 // TAB-COMPONENTES, or a counted refusal.
 void ProcessAllocationRow(Rtn50330Params& p);
 

@@ -10,9 +10,10 @@
 #include "frame/module.h"
 #include "frame/sql_text.h"
 #include "mrp/allocation_statement.h"
+#include "mrp/order_ancestry.h"
+#include "mrp/order_creation.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50330.h"
-#include "rtn/rtn50330_ancestry.h"
 #include "rtn/rtn50330_records.h"
 
 namespace fab::rtn50330 {
@@ -78,13 +79,12 @@ struct Storage {
   CallSite rtn50150{"PGMS\\RTN\\RTN50150.DLL"};
   CallSite rtn50210{"PGMS\\RTN\\RTN50210.DLL"};
   CallSite rtn50240{"PGMS\\RTN\\RTN50240.DLL"};
-  CallSite rtn50260{"PGMS\\RTN\\RTN50260.DLL"};
   CallSite rtn50280{"PGMS\\RTN\\RTN50280.DLL"};
   CallSite rtn50320{"PGMS\\RTN\\RTN50320.DLL"};
   CallSite rtn50350{"PGMS\\RTN\\RTN50350.DLL"};
-  CallSite rtn50360{"PGMS\\RTN\\RTN50360.DLL"};
   CallSite add61010{"PGMS\\ADD\\ADD61010.DLL"};
-  CallSite add61020{"PGMS\\ADD\\ADD61020.DLL"};
+  OrderCreationSites sites;
+  LockRequest lock;
   CallSite rem63010{"PGMS\\REM\\REM63010.DLL"};
 
   Constants k;
@@ -113,12 +113,8 @@ struct Storage {
   Text<1> tipo_proc;
   Digits<4> prz_entrega;
   Digits<4> ciclo_fab;
-  Digits<4> dias_antecipacao;
   Digits<11, 3> lt_economico;
   Digits<11, 3> ped_multiplo;
-  Digits<8> data_aux_1;
-  Digits<8> data_aux_2;
-  Text<80> chave_lock;
 
   // Item data of the requested item that nothing reads further.
   Text<2> sts_docum;
@@ -148,6 +144,8 @@ struct Storage {
   Digits<5> qtd_componentes;
   // Locks registered since the last release, so none outlive the run.
   bool locks_pending = false;
+  // The connection went away: nothing more is sent, not even the release.
+  bool connection_lost = false;
 
   // A refusal's text for the engine's short call.
   Text<62> texto_mensagem;

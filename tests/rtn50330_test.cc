@@ -363,6 +363,8 @@ const LotCase kLotCases[] = {
     {"multiple zero, lot required: refused", "0", "1", "S", 7, "10", "0", ""},
     {"no rule, lot not required: as needed", "0", "0", "N", 7, "10", "4", "7.000"},
     {"a fraction rounded up", "0", "1", "N", 7, "0", "2.5", "7.500"},
+    {"an exact multiple stays past a quotient of 10^8", "0", "1", "N", 99999999, "0", "0.001",
+     "99999999.000"},
 };
 
 TEST_P(Rtn50330Test, LotSizeRulesAdjustOrRefuseTheComponentQuantity) {

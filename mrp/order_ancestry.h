@@ -1,9 +1,10 @@
-// The orders one run of RTN50330 created, each with its item and the order
-// it was created for, so that a component that needs itself through the
+// The orders one generation run created, each with its item and the order it
+// was created for, so that a component that needs itself through the
 // structure (directly or through any ancestor) is refused instead of
-// generating levels without end.
-#ifndef FABRICA_RTN_RTN50330_ANCESTRY_H_
-#define FABRICA_RTN_RTN50330_ANCESTRY_H_
+// generating orders without end. The engine and the multi-level routine
+// refuse loops by this one record.
+#ifndef FABRICA_MRP_ORDER_ANCESTRY_H_
+#define FABRICA_MRP_ORDER_ANCESTRY_H_
 
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 
 #include "frame/fields.h"
 
-namespace fab::rtn50330 {
+namespace fab {
 
 class OrderAncestry {
  public:
@@ -33,6 +34,6 @@ class OrderAncestry {
   std::unordered_map<std::string, Created> orders_;
 };
 
-}  // namespace fab::rtn50330
+}  // namespace fab
 
-#endif  // FABRICA_RTN_RTN50330_ANCESTRY_H_
+#endif  // FABRICA_MRP_ORDER_ANCESTRY_H_

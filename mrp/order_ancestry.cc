@@ -1,7 +1,7 @@
-// The ancestry of the orders of one run of RTN50330.
-#include "rtn/rtn50330_ancestry.h"
+// The ancestry of the orders of one generation run.
+#include "mrp/order_ancestry.h"
 
-namespace fab::rtn50330 {
+namespace fab {
 
 namespace {
 
@@ -32,4 +32,4 @@ bool OrderAncestry::IsInLine(const Digits<10>& order, const Text<16>& item,
   return false;
 }
 
-}  // namespace fab::rtn50330
+}  // namespace fab
