@@ -58,6 +58,15 @@ inline std::string TransferListStatement(std::string_view condition) {
          "ANRTR_COD_ITEM AND AITCD_COD_ITEM = AITDT_COD_ITEM ORDER BY ANRTR_DATA,ANRTR_HORA";
 }
 
+// The statement of the instalment list of INQV7170 for note 0000005300 of
+// "01"/"SP01", freight document `conhec`, ending with `ordering`.
+inline std::string InstalmentListStatement(std::string_view conhec, std::string_view ordering) {
+  return "SELECT ANRFR_DATA_VENC,ANRFR_MOEDA,ANRFR_VALOR,ANRFR_BOLETO FROM ADMANRFR WHERE "
+         "ANRFR_EMPRESA = '01' AND ANRFR_UNIDADE = 'SP01    ' AND ANRFR_NUM_NRM = "
+         "'0000005300' AND ANRFR_CONHECIMENTO = '" +
+         std::string(conhec) + "' " + std::string(ordering);
+}
+
 // Notes 0000005300 (supplier with a company tax number) and 0000005301
 // (supplier with a personal one) of "01"/"SP01", note 0000005300 of another
 // unit, and two carriers. The tables the services read start empty.
