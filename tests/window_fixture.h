@@ -49,6 +49,9 @@ class WindowTest : public Base {
     ClearShownOnScreen();
     ready_ = true;
   }
+  // The window that Context and Play call from now on.
+  void UseWindow(const char* window) { window_ = window; }
+
   void TearDown() override {
     SetScreenOperation(nullptr);
     if (ready_) ForgetServiceConnection(this->conn().Get());
