@@ -171,7 +171,8 @@ TEST_P(Inqp7170Test, OrderingIsKeptPerUser) {
 }
 
 // A note that does not exist, or a freight document that is not the note's,
-// ends the window before it is shown, with the message in a message box.
+// ends the window before it is shown, with the message in a message box; a
+// key holding a quote is only a key that matches nothing.
 TEST_P(Inqp7170Test, MissingNoteOrFreightDocumentEndsTheWindowUnseen) {
   const struct {
     const char* key;
@@ -180,6 +181,8 @@ TEST_P(Inqp7170Test, MissingNoteOrFreightDocumentEndsTheWindowUnseen) {
       {"0000009999CT000004512", "00370"},
       {"0000005300CT999999999", kInqv7170FreightNotFound},
       {"0000005301CT000004512", kInqv7170FreightNotFound},
+      {"0000005300CT'; DROP X", kInqv7170FreightNotFound},
+      {"", "00370"},
   };
   int ended = 0;
   for (const auto& c : kCases) {
@@ -197,6 +200,7 @@ TEST_P(Inqp7170Test, MissingNoteOrFreightDocumentEndsTheWindowUnseen) {
     EXPECT_EQ(LogLines("INQP7170", "E"), std::to_string(++ended));
     EXPECT_FALSE(IsModuleMapped("PGMS/INQ/INQV7170"));
   }
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM ADMANRFR"), "25");
 }
 
 FAB_INSTANTIATE_DB_TEST(Inqp7170Test);

@@ -178,18 +178,26 @@ TEST_P(Inqp7280Test, RelatedWindowsNotRegisteredOpenNothing) {
 }
 
 // A note that does not exist ends the window before it is shown: the
-// message in a message box, the task ended, the data service unloaded.
+// message in a message box, the task ended, the data service unloaded. A key
+// that is no note number at all (letters, a quote, blank) is just that.
 TEST_P(Inqp7280Test, MissingNoteEndsTheWindowUnseen) {
-  WindowParams::Values v = Context(" ", "0000009999000");
-  ScriptedScreen screen = Play(v, {});
-  EXPECT_TRUE(screen.calls().empty());
-  EXPECT_EQ(ShownOnScreen(), (std::vector<Shown>{
-                                 {"SYBUSY", {"S", "2286"}},
-                                 {"SYBUSY", {"N", "2286"}},
-                                 {"SYALERT", {MessageText("00370")}},
-                             }));
-  EXPECT_EQ(LogLines("INQP7280", "E"), "1");
-  EXPECT_FALSE(IsModuleMapped("PGMS/INQ/INQV7280"));
+  int ended = 0;
+  for (const char* key : {"0000009999000", "53'00 X;--000", ""}) {
+    SCOPED_TRACE(key);
+    UnloadModule(kWindow);
+    ClearShownOnScreen();
+    WindowParams::Values v = Context(" ", key);
+    ScriptedScreen screen = Play(v, {});
+    EXPECT_TRUE(screen.calls().empty());
+    EXPECT_EQ(ShownOnScreen(), (std::vector<Shown>{
+                                   {"SYBUSY", {"S", "2286"}},
+                                   {"SYBUSY", {"N", "2286"}},
+                                   {"SYALERT", {MessageText("00370")}},
+                               }));
+    EXPECT_EQ(LogLines("INQP7280", "E"), std::to_string(++ended));
+    EXPECT_FALSE(IsModuleMapped("PGMS/INQ/INQV7280"));
+  }
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM ADMANRTR"), "30");
 }
 
 FAB_INSTANTIATE_DB_TEST(Inqp7280Test);
