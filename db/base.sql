@@ -56,6 +56,10 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma
 -- 09070-09079: generation runs.
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09070', 'Conexao com o banco perdida; geracao interrompida');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09071', 'Geracao deste usuario e programa ja em andamento');
+-- 09050-09059: the inquiry windows INQP7030, INQP7280, INQP7170 and RTN50340.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09050', 'Localizacao de estoque nao cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09051', 'Localizacao de estoque nao lida; veja o erro do banco');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09052', 'Funcao desconhecida do leitor de localizacoes');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.

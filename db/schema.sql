@@ -39,6 +39,17 @@ CREATE TABLE ADMAESTQ (
 );
 CREATE INDEX ADMAESTQ_I1 ON ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_LOCALIZACAO);
 
+-- Stock locations of a unit: a description and the area the location lies
+-- in. Read by RTN50340 (stock location reader). Our own layout.
+CREATE TABLE ADMALOCA (
+    ALOCA_EMPRESA       CHAR(2)         NOT NULL,
+    ALOCA_UNIDADE       CHAR(8)         NOT NULL,
+    ALOCA_LOCALIZACAO   CHAR(10)        NOT NULL,
+    ALOCA_DESCRICAO     CHAR(20),
+    ALOCA_AREA          CHAR(20),
+    PRIMARY KEY (ALOCA_EMPRESA, ALOCA_UNIDADE, ALOCA_LOCALIZACAO)
+);
+
 -- Freight documents (conhecimentos) registered for a receipt note.
 -- Read by INQV7170 (freight document header) and INQV7160 (freight document list).
 CREATE TABLE ADMANRFE (

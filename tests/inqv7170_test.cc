@@ -31,14 +31,6 @@ std::string FreightHeaderStatement(const char* nrm, const char* conhec) {
          "' AND AEMPR_TIPO = ANRFE_TIPO_TRANS AND AEMPR_CODIGO = ANRFE_COD_TRANS";
 }
 
-std::string ListStatement(const char* conhec, const std::string& ordering) {
-  return std::string(
-             "SELECT ANRFR_DATA_VENC,ANRFR_MOEDA,ANRFR_VALOR,ANRFR_BOLETO FROM ADMANRFR WHERE "
-             "ANRFR_EMPRESA = '01' AND ANRFR_UNIDADE = 'SP01    ' AND ANRFR_NUM_NRM = "
-             "'0000005300' AND ANRFR_CONHECIMENTO = '") +
-         conhec + "' " + ordering;
-}
-
 std::string Row(const char* due, const char* value, const char* slip) {
   return std::string("S") + due + "R$   " + value + Pad(slip, 48);
 }
@@ -197,7 +189,7 @@ TEST_P(Inqv7170Test, LoadListsTheInstalmentsInTheOrderAsked) {
     auto v = Request("CARREGA-GRUPO", "0000005300", "CT000004512", c.ordenacao);
     Call(v);
     EXPECT_EQ(JournaledStatements(),
-              std::vector<std::string>{ListStatement("CT000004512", c.clause)});
+              std::vector<std::string>{test::InstalmentListStatement("CT000004512", c.clause)});
     EXPECT_EQ(v.cod_mensagem.View(), "00000");
     EXPECT_EQ(v.qtd_linhas.View(), "000000003");
     EXPECT_EQ(v.qtd_pagina.View(), "000000003");

@@ -24,14 +24,6 @@ using test::Lit;
 using test::Pad;
 using test::PageText;
 
-constexpr const char* kListHead =
-    "SELECT ANRTR_LINHA_NRM,ANRTR_COD_ITEM,ANRTR_DOCUMENTO,ANRTR_NUM_DOCUM,ANRTR_LOCALIZACAO,"
-    "ANRTR_LOTE,ANRTR_DATA,ANRTR_HORA,ANRTR_QTD_ESTOQUE,AITCD_DESCRICAO,AITCD_UNID_MEDIDA,"
-    "AITDT_PROCEDENCIA FROM ADMANRTR,ENGAITDT,ENGAITCD WHERE ANRTR_EMPRESA = '01' AND "
-    "ANRTR_UNIDADE = 'SP01    ' AND ANRTR_NUM_NRM = ";
-constexpr const char* kListTail =
-    " AND AITDT_EMPRESA = ANRTR_EMPRESA AND AITDT_UNIDADE = ANRTR_UNIDADE AND AITDT_COD_ITEM = "
-    "ANRTR_COD_ITEM AND AITCD_COD_ITEM = AITDT_COD_ITEM ORDER BY ANRTR_DATA,ANRTR_HORA";
 constexpr const char* kClearStorage = "DELETE FROM GRLASCRT WHERE ASCRT_PROGRAMA = 'INQP7280'";
 
 // The page row of a transfer.
@@ -178,8 +170,7 @@ TEST_P(Inqv7280Test, LoadListsTheTransfersOfTheNoteOrOfOneLineByDateAndTime) {
     auto v = Request("CARREGA-GRUPO", c.nrm, c.line);
     Call(v);
     EXPECT_EQ(JournaledStatements(),
-              (std::vector<std::string>{kClearStorage,
-                                        std::string(kListHead) + c.condition + kListTail}));
+              (std::vector<std::string>{kClearStorage, test::TransferListStatement(c.condition)}));
     EXPECT_EQ(v.cod_mensagem.View(), "00000");
     const std::string count = std::string(8, '0') + std::to_string(c.rows.size());
     EXPECT_EQ(v.qtd_linhas.View(), count);

@@ -45,6 +45,28 @@ inline std::string NoteHeaderStatement(std::string_view nrm) {
          std::string(nrm) + "' AND AEMPR_TIPO = ANRMC_TIPO AND AEMPR_CODIGO = ANRMC_FORNECEDOR";
 }
 
+// The statement of the transfer list of INQV7280 for "01"/"SP01"; `condition`
+// is the note number and, when one line is asked for, its line condition.
+inline std::string TransferListStatement(std::string_view condition) {
+  return "SELECT ANRTR_LINHA_NRM,ANRTR_COD_ITEM,ANRTR_DOCUMENTO,ANRTR_NUM_DOCUM,ANRTR_LOCALIZACAO,"
+         "ANRTR_LOTE,ANRTR_DATA,ANRTR_HORA,ANRTR_QTD_ESTOQUE,AITCD_DESCRICAO,AITCD_UNID_MEDIDA,"
+         "AITDT_PROCEDENCIA FROM ADMANRTR,ENGAITDT,ENGAITCD WHERE ANRTR_EMPRESA = '01' AND "
+         "ANRTR_UNIDADE = 'SP01    ' AND ANRTR_NUM_NRM = " +
+         std::string(condition) +
+         " AND AITDT_EMPRESA = ANRTR_EMPRESA AND AITDT_UNIDADE = ANRTR_UNIDADE AND AITDT_COD_ITEM "
+         "= "
+         "ANRTR_COD_ITEM AND AITCD_COD_ITEM = AITDT_COD_ITEM ORDER BY ANRTR_DATA,ANRTR_HORA";
+}
+
+// The statement of the instalment list of INQV7170 for note 0000005300 of
+// "01"/"SP01", freight document `conhec`, ending with `ordering`.
+inline std::string InstalmentListStatement(std::string_view conhec, std::string_view ordering) {
+  return "SELECT ANRFR_DATA_VENC,ANRFR_MOEDA,ANRFR_VALOR,ANRFR_BOLETO FROM ADMANRFR WHERE "
+         "ANRFR_EMPRESA = '01' AND ANRFR_UNIDADE = 'SP01    ' AND ANRFR_NUM_NRM = "
+         "'0000005300' AND ANRFR_CONHECIMENTO = '" +
+         std::string(conhec) + "' " + std::string(ordering);
+}
+
 // Notes 0000005300 (supplier with a company tax number) and 0000005301
 // (supplier with a personal one) of "01"/"SP01", note 0000005300 of another
 // unit, and two carriers. The tables the services read start empty.

@@ -1,0 +1,103 @@
+// INQP7280, the receipt-note transfers window: the header of a receipt note
+// and the stock transfers made from it, all of the note or of one line (data
+// service INQV7280). From a selected transfer it opens two related
+// inquiries with the transfer's item, document, location and lot.
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+#include "frame/module.h"
+#include "frame/window.h"
+#include "inq/inqp7280_tela.h"
+
+namespace {
+
+constexpr const char* kRelated[] = {"INQP7240", "INQP7230"};
+constexpr fab::WindowDefinition kDefinition{"INQP7280",
+                                            "01.00",
+                                            "29/01/07",
+                                            "PGMS\\INQ\\INQP7280",
+                                            "",
+                                            {},
+                                            kRelated,
+                                            /*unloads_after_use=*/true,
+                                            /*busy_with_number=*/true};
+
+// Where the related windows' key comes from in a page row (0-based): the
+// item code, then the document, its number, the location and the lot, which
+// lie back to back in the row and in the key.
+constexpr std::size_t kRowItem = 3;
+constexpr std::size_t kItemWidth = 16;
+constexpr std::size_t kRowTransfer = 79;
+constexpr std::size_t kTransferWidth = 5 + 10 + 10 + 15;
+
+class Steps : public fab::WindowSteps {
+ public:
+  explicit Steps(Inqp7280Tela& dados) : dados_(dados) {}
+
+  void Open(fab::Window& window) override {
+    const fab::ContextoChamada& context = window.received();
+    dados_.opcao_tela = context.opcao_chamada;
+    const char* key = context.chave_chamada.bytes;
+    std::memcpy(dados_.num_nrm.bytes, key, sizeof dados_.num_nrm.bytes);
+    std::memcpy(dados_.linha_nrm.bytes, key + sizeof dados_.num_nrm.bytes,
+                sizeof dados_.linha_nrm.bytes);
+    window.ShowBusy();
+    dados_.evento_tela.Set("INICIALIZA");
+    CallService(window);
+    window.HideBusy();
+  }
+
+  void Close(fab::Window& /*window*/) override { fab::UnloadModule(inqv7280_.path()); }
+
+  void Command(fab::Window& window) override {
+    if (window.Is("CARREGA-GRUPO")) {
+      window.ShowBusy();
+      CallService(window);
+      window.HideBusy();
+    } else if (window.Is("MONTA-GRUPO")) {
+      CallService(window);
+    }
+  }
+
+  // Both related windows get the same key; OPCAO-CHAMADA stays a space.
+  void PrepareRelated(fab::Window& /*window*/, std::string_view /*target*/,
+                      fab::ContextoChamada& destino) override {
+    const std::size_t row = dados_.linha_selec.Scaled();
+    if (row < 1 || row > std::size(dados_.pagina_consulta.entries)) return;
+    const char* transfer = dados_.pagina_consulta[row - 1].bytes;
+    char* key = destino.chave_chamada.bytes;
+    std::memcpy(key + 1, transfer + kRowItem, kItemWidth);
+    std::memcpy(key + 1 + kItemWidth, transfer + kRowTransfer, kTransferWidth);
+  }
+
+ private:
+  void CallService(fab::Window& window) {
+    fab::ContextoChamada& context = window.received();
+    inqv7280_(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
+              dados_.tipo_nf, dados_.serie_nf, dados_.num_nf, dados_.cgc_fornec, dados_.cpf_fornec,
+              dados_.ind_cgc_cpf, dados_.nome_fornec, dados_.linha_nrm, dados_.pagina_consulta,
+              dados_.pos_pagina, dados_.qtd_linhas, dados_.qtd_pagina, dados_.cod_mensagem,
+              window.pgm_proprio(), context.cod_empresa, context.cod_unidade, context.tipo_sgbd,
+              window.environment(), window.connection());
+  }
+
+  Inqp7280Tela& dados_;
+  fab::CallSite inqv7280_{"PGMS\\INQ\\INQV7280.DLL"};
+};
+
+struct ProgramStorage {
+  Inqp7280Tela dados;
+  Steps steps{dados};
+  fab::Window window{kDefinition, steps, dados};
+};
+
+ProgramStorage ws;
+
+std::int16_t Run(fab::WindowParams& p) {
+  return ws.window.Run(p);
+}
+
+}  // namespace
+
+FAB_MODULE_ENTRY(INQP7280, fab::WindowParams, Run)

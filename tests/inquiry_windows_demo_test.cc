@@ -1,0 +1,69 @@
+// The inquiry windows on the demo database, on both databases: each one
+// started as the menu host starts it, with the demo's keys, shows its header
+// and lists something when asked.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "frame/module.h"
+#include "tests/window_fixture.h"
+
+namespace fab {
+namespace {
+
+class InquiryWindowsDemoTest : public test::WindowTest<> {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    // This process's database becomes the demo database, once per kind.
+    static std::map<test::DbKind, bool> loaded;
+    if (!loaded[GetParam()]) {
+      const Status status = db::Initialize(conn(), /*reset=*/true, /*demo=*/true);
+      ASSERT_TRUE(status.ok()) << status.message();
+      loaded[GetParam()] = true;
+    }
+    setenv("FABRICA_TODAY", "20261216", 1);
+    SetUpWindow("", {}, {});
+  }
+  void TearDown() override {
+    unsetenv("FABRICA_TODAY");
+    WindowTest<>::TearDown();
+  }
+};
+
+TEST_P(InquiryWindowsDemoTest, EveryWindowAnswers) {
+  const struct {
+    const char* window;
+    const char* opcao;
+    const char* chave;
+    const char* field;
+    const char* value;
+    const char* linhas;
+  } kCases[] = {
+      {"PGMS\\INQ\\INQP7030", "*", "ALM-01", "TEXTO-LOCAL-1", "ALMOXARIFADO CENTRAL", "000000006"},
+      {"PGMS\\INQ\\INQP7280", " ", "0000005300000", "NUM-NF", "0000045210", "000000005"},
+      {"PGMS\\INQ\\INQP7170", " ", "0000005300CT000004512", "NUM-NF-CONHEC", "0000004512",
+       "000000003"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.window);
+    UseWindow(c.window);
+    UnloadModule(c.window);
+    WindowParams::Values v = Context(c.opcao, c.chave);
+    ScriptedScreen screen = Play(v, {Returns(c.window, "C", "CARREGA-GRUPO"), Closes(c.window)});
+    ASSERT_EQ(screen.calls().size(), 2u);
+    EXPECT_EQ(screen.calls()[0].fields.at(c.field).substr(0, std::string(c.value).size()), c.value);
+    EXPECT_EQ(screen.calls()[1].fields.at("QTD-LINHAS"), c.linhas);
+    EXPECT_EQ(screen.calls()[1].fields.at("COD-MENSAGEM"), "00000");
+  }
+}
+
+FAB_INSTANTIATE_DB_TEST(InquiryWindowsDemoTest);
+
+}  // namespace
+}  // namespace fab
