@@ -89,6 +89,10 @@ CREATE TABLE ADMANRMC (
 
 -- Receipt-note lines with received/accepted quantities and ICMS substitution values.
 -- Read by RTN50300. ANRMI_NUM_NRM and ANRMI_LINHA_NRM are our own (tie the line to its note).
+-- Read by INQV7180 (lines of a note): the columns from ANRMI_REV_ITEM on are
+-- our own: the purchase order (kind, number, line, delivery; all blank for a
+-- line without one), application, requisition, delivery date, the supplier's
+-- reference and the status ("A" open, "C" confirmed).
 CREATE TABLE ADMANRMI (
     ANRMI_EMPRESA       CHAR(2)         NOT NULL,
     ANRMI_UNIDADE       CHAR(8)         NOT NULL,
@@ -101,8 +105,19 @@ CREATE TABLE ADMANRMI (
     ANRMI_BASE_SUBT     NUMERIC(12,2),
     ANRMI_VALOR_ICM     NUMERIC(12,2),
     ANRMI_VALOR_SUBT    NUMERIC(12,2),
-    ANRMI_PERC_SUBT     NUMERIC(5,2)
+    ANRMI_PERC_SUBT     NUMERIC(5,2),
+    ANRMI_REV_ITEM      CHAR(2),
+    ANRMI_TIPO_OC       CHAR(1),
+    ANRMI_NUM_OC        CHAR(10),
+    ANRMI_LINHA_OC      CHAR(2),
+    ANRMI_ENTREGA       CHAR(2),
+    ANRMI_APLICACAO     CHAR(15),
+    ANRMI_NUM_RC        CHAR(10),
+    ANRMI_DATA_ENTREGA  CHAR(8),
+    ANRMI_REF_FORNEC    CHAR(24),
+    ANRMI_SITUACAO      CHAR(1)
 );
+CREATE INDEX ADMANRMI_I2 ON ADMANRMI (ANRMI_EMPRESA, ANRMI_UNIDADE, ANRMI_NUM_NRM, ANRMI_LINHA_NRM);
 CREATE INDEX ADMANRMI_I1 ON ADMANRMI (ANRMI_EMPRESA, ANRMI_UNIDADE, ANRMI_COD_ITEM, ANRMI_DATA_CONF);
 
 -- Stock transfers made from the lines of a receipt note.

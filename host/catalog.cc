@@ -28,7 +28,9 @@
 #include "inq/inqv7030.h"
 #include "inq/inqv7160.h"
 #include "inq/inqv7170.h"
+#include "inq/inqv7180.h"
 #include "inq/inqv7280.h"
+#include "lst/lstp6010.h"
 #include "mrp/mrppevdt.h"
 #include "mrp/mrpvmogn.h"
 #include "rtn/rtn50150.h"
@@ -48,7 +50,9 @@ constexpr std::array kModules = {
     DescribeModule<Inqv7030Params>("INQV7030", "PGMS\\INQ\\INQV7030.DLL"),
     DescribeModule<Inqv7160Params>("INQV7160", "PGMS\\INQ\\INQV7160.DLL"),
     DescribeModule<Inqv7170Params>("INQV7170", "PGMS\\INQ\\INQV7170.DLL"),
+    DescribeModule<Inqv7180Params>("INQV7180", "PGMS\\INQ\\INQV7180.DLL"),
     DescribeModule<Inqv7280Params>("INQV7280", "PGMS\\INQ\\INQV7280.DLL"),
+    DescribeModule<Lstp6010Params>("LSTP6010", "PGMS\\LST\\LSTP6010.DLL"),
     DescribeModule<MrppauxcParams>("MRPPAUXC", "PGMS\\MRP\\MRPPAUXC.DLL"),
     DescribeModule<MrppevdtParams>("MRPPEVDT", "PGMS\\MRP\\MRPPEVDT.DLL"),
     DescribeModule<MrpvmognParams>("MRPVMOGN", "PGMS\\MRP\\MRPVMOGN.DLL"),
