@@ -50,7 +50,7 @@ std::vector<std::string> SplitStatements(std::string_view script) {
 
 std::vector<std::string_view> DemoScripts() {
   return {DemoSql(),         DemoProductionSql(), DemoPlanningSql(),     DemoGenerationSql(),
-          DemoReceiptsSql(), DemoStockSql(),      DemoReceiptLinesSql()};
+          DemoReceiptsSql(), DemoStockSql(),      DemoReceiptLinesSql(), DemoRequisitionsSql()};
 }
 
 std::vector<std::string> SchemaTables() {

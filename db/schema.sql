@@ -474,6 +474,33 @@ CREATE TABLE SUPAEMPR (
     PRIMARY KEY (AEMPR_TIPO, AEMPR_CODIGO)
 );
 
+-- Purchase requisitions ("RC"): the item asked for, its quantity and dates,
+-- who asked and who buys. Read by INQV7110 (one requisition for INQP7110).
+-- Our own layout.
+CREATE TABLE SUPAREQC (
+    AREQC_EMPRESA       CHAR(2)         NOT NULL,
+    AREQC_UNIDADE       CHAR(8)         NOT NULL,
+    AREQC_NUM_RC        CHAR(10)        NOT NULL,
+    AREQC_TIPO          CHAR(2),
+    AREQC_COD_ITEM      CHAR(16),
+    AREQC_REV_ITEM      CHAR(2),
+    AREQC_SITUACAO      CHAR(2),
+    AREQC_URGENTE       CHAR(1),
+    AREQC_DATA_EMISSAO  CHAR(8),
+    AREQC_DATA_NECESS   CHAR(8),
+    AREQC_QUANTIDADE    NUMERIC(11,3),
+    AREQC_OBSERVACAO    CHAR(40),
+    AREQC_APLICACAO     CHAR(15),
+    AREQC_ORIGEM        CHAR(2),
+    AREQC_REQUISITANTE  CHAR(20),
+    AREQC_CENTRO_CUSTO  CHAR(4),
+    AREQC_APROVADOR     CHAR(8),
+    AREQC_DEPARTAMENTO  CHAR(20),
+    AREQC_GRUPO_COMPRA  CHAR(2),
+    AREQC_COMPRADOR     CHAR(20),
+    PRIMARY KEY (AREQC_EMPRESA, AREQC_UNIDADE, AREQC_NUM_RC)
+);
+
 -- Sales-order schedule lines with their forecast delivery date.
 -- Updated by MRPPEVDT (AMSET_ENTREG_PREV).
 CREATE TABLE VNDAMSET (
