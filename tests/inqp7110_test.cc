@@ -81,9 +81,10 @@ TEST_P(Inqp7110Test, WholeConversationFromTheMenu) {
   EXPECT_EQ(first.at("QTD-OPCOES"), "14");
   EXPECT_EQ(first.at("LISTA-OPCOES").substr(0, 56),
             Pad("Arquivos Externos Associados ao N\372mero da RC", 56));
-  EXPECT_EQ(first.at("LISTA-OPCOES").substr(13 * 56, 56),
+  EXPECT_EQ(first.at("LISTA-OPCOES").substr(std::size_t{13} * 56, 56),
             Pad("\332ltima Cota\347\343o do Fornecedor para o Item", 56));
-  EXPECT_EQ(first.at("LISTA-OPCOES").substr(14 * 56), std::string(85 * 56, ' '));
+  EXPECT_EQ(first.at("LISTA-OPCOES").substr(std::size_t{14} * 56),
+            std::string(std::size_t{85} * 56, ' '));
   EXPECT_EQ(first.at("PGM-OPCAO"), "INQP8410");
   EXPECT_EQ(first.at("NIVEL-OPCAO"), "9");
   EXPECT_EQ(first.at("TEXTO-OPCAO"), std::string(55, ' '));

@@ -21,7 +21,6 @@ namespace fab {
 namespace {
 
 using test::kNestedWindow;
-using test::Lit;
 using test::Pad;
 
 constexpr const char* kWindow = "PGMS\\INQ\\INQP7180";

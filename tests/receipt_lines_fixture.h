@@ -96,7 +96,7 @@ class ReceiptLinesTest : public ReceiptNoteTest {
     static const char* const kAccepted[] = {"000000002000000", "000000000038000", "000000000000000",
                                             "000000000000000"};
     const NoteLine& l = kLines[n - 1];
-    auto dmy = [](std::string ymd) {
+    auto dmy = [](const std::string& ymd) {
       return ymd.substr(6, 2) + ymd.substr(4, 2) + ymd.substr(0, 4);
     };
     return std::string(l.line) + " " + Pad(l.item, 16) + Pad(l.rev, 2) + Pad(l.tipo_oc, 1) +
