@@ -60,6 +60,9 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09071', 'Geracao deste
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09050', 'Localizacao de estoque nao cadastrada');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09051', 'Localizacao de estoque nao lida; veja o erro do banco');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09052', 'Funcao desconhecida do leitor de localizacoes');
+-- 09060-09069: the purchase-requisition data service.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09060', 'Requisicao de compra nao cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisicao de compra nao lida; veja o erro do banco');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.

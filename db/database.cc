@@ -49,8 +49,8 @@ std::vector<std::string> SplitStatements(std::string_view script) {
 }
 
 std::vector<std::string_view> DemoScripts() {
-  return {DemoSql(),           DemoProductionSql(), DemoPlanningSql(),
-          DemoGenerationSql(), DemoReceiptsSql(),   DemoStockSql()};
+  return {DemoSql(),         DemoProductionSql(), DemoPlanningSql(),     DemoGenerationSql(),
+          DemoReceiptsSql(), DemoStockSql(),      DemoReceiptLinesSql(), DemoRequisitionsSql()};
 }
 
 std::vector<std::string> SchemaTables() {

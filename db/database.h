@@ -21,6 +21,8 @@ std::string_view DemoProductionSql();
 std::string_view DemoPlanningSql();
 std::string_view DemoReceiptsSql();
 std::string_view DemoStockSql();
+std::string_view DemoReceiptLinesSql();
+std::string_view DemoRequisitionsSql();
 std::string_view DemoGenerationSql();
 
 // The demo scripts in the order they run.

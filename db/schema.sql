@@ -100,6 +100,10 @@ CREATE TABLE ADMANRMC (
 
 -- Receipt-note lines with received/accepted quantities and ICMS substitution values.
 -- Read by RTN50300. ANRMI_NUM_NRM and ANRMI_LINHA_NRM are our own (tie the line to its note).
+-- Read by INQV7180 (lines of a note): the columns from ANRMI_REV_ITEM on are
+-- our own: the purchase order (kind, number, line, delivery; all blank for a
+-- line without one), application, requisition, delivery date, the supplier's
+-- reference and the status ("A" open, "C" confirmed).
 CREATE TABLE ADMANRMI (
     ANRMI_EMPRESA       CHAR(2)         NOT NULL,
     ANRMI_UNIDADE       CHAR(8)         NOT NULL,
@@ -112,8 +116,19 @@ CREATE TABLE ADMANRMI (
     ANRMI_BASE_SUBT     NUMERIC(12,2),
     ANRMI_VALOR_ICM     NUMERIC(12,2),
     ANRMI_VALOR_SUBT    NUMERIC(12,2),
-    ANRMI_PERC_SUBT     NUMERIC(5,2)
+    ANRMI_PERC_SUBT     NUMERIC(5,2),
+    ANRMI_REV_ITEM      CHAR(2),
+    ANRMI_TIPO_OC       CHAR(1),
+    ANRMI_NUM_OC        CHAR(10),
+    ANRMI_LINHA_OC      CHAR(2),
+    ANRMI_ENTREGA       CHAR(2),
+    ANRMI_APLICACAO     CHAR(15),
+    ANRMI_NUM_RC        CHAR(10),
+    ANRMI_DATA_ENTREGA  CHAR(8),
+    ANRMI_REF_FORNEC    CHAR(24),
+    ANRMI_SITUACAO      CHAR(1)
 );
+CREATE INDEX ADMANRMI_I2 ON ADMANRMI (ANRMI_EMPRESA, ANRMI_UNIDADE, ANRMI_NUM_NRM, ANRMI_LINHA_NRM);
 CREATE INDEX ADMANRMI_I1 ON ADMANRMI (ANRMI_EMPRESA, ANRMI_UNIDADE, ANRMI_COD_ITEM, ANRMI_DATA_CONF);
 
 -- Stock transfers made from the lines of a receipt note.
@@ -468,6 +483,33 @@ CREATE TABLE SUPAEMPR (
     AEMPR_CGC_CPF       CHAR(1),
     AEMPR_NOME_ABREV    CHAR(20),
     PRIMARY KEY (AEMPR_TIPO, AEMPR_CODIGO)
+);
+
+-- Purchase requisitions ("RC"): the item asked for, its quantity and dates,
+-- who asked and who buys. Read by INQV7110 (one requisition for INQP7110).
+-- Our own layout.
+CREATE TABLE SUPAREQC (
+    AREQC_EMPRESA       CHAR(2)         NOT NULL,
+    AREQC_UNIDADE       CHAR(8)         NOT NULL,
+    AREQC_NUM_RC        CHAR(10)        NOT NULL,
+    AREQC_TIPO          CHAR(2),
+    AREQC_COD_ITEM      CHAR(16),
+    AREQC_REV_ITEM      CHAR(2),
+    AREQC_SITUACAO      CHAR(2),
+    AREQC_URGENTE       CHAR(1),
+    AREQC_DATA_EMISSAO  CHAR(8),
+    AREQC_DATA_NECESS   CHAR(8),
+    AREQC_QUANTIDADE    NUMERIC(11,3),
+    AREQC_OBSERVACAO    CHAR(40),
+    AREQC_APLICACAO     CHAR(15),
+    AREQC_ORIGEM        CHAR(2),
+    AREQC_REQUISITANTE  CHAR(20),
+    AREQC_CENTRO_CUSTO  CHAR(4),
+    AREQC_APROVADOR     CHAR(8),
+    AREQC_DEPARTAMENTO  CHAR(20),
+    AREQC_GRUPO_COMPRA  CHAR(2),
+    AREQC_COMPRADOR     CHAR(20),
+    PRIMARY KEY (AREQC_EMPRESA, AREQC_UNIDADE, AREQC_NUM_RC)
 );
 
 -- Sales-order schedule lines with their forecast delivery date.

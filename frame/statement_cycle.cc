@@ -206,6 +206,13 @@ void StatementCycle::Drop() {
   handle_.Set(0);
 }
 
+void StatementCycle::DropQuietly() {
+  if (!open_) return;
+  open_ = false;
+  odbc::FreeStmt(handle_, SQL_DROP);
+  handle_.Set(0);
+}
+
 void ReplaceNuls(char* area, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i)
     if (area[i] == '\0') area[i] = ' ';

@@ -147,6 +147,11 @@ class StatementCycle {
 
   // Step 7. Safe to call more than once.
   void Drop();
+  // Step 7 without the error reporter, for a statement kept open between
+  // calls whose program storage is being discarded (the module unloaded):
+  // the reporter may be gone by then, and the statement of a connection
+  // already closed is gone with it.
+  void DropQuietly();
 
  private:
   void Open(const char* text, bool overflowed, std::size_t capacity,

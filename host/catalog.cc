@@ -26,9 +26,12 @@
 #include "app/sysqler.h"
 #include "app/window_services.h"
 #include "inq/inqv7030.h"
+#include "inq/inqv7110.h"
 #include "inq/inqv7160.h"
 #include "inq/inqv7170.h"
+#include "inq/inqv7180.h"
 #include "inq/inqv7280.h"
+#include "lst/lstp6010.h"
 #include "mrp/mrppevdt.h"
 #include "mrp/mrpvmogn.h"
 #include "rtn/rtn50150.h"
@@ -46,9 +49,12 @@ constexpr std::array kModules = {
     DescribeModule<Add61020Params>("ADD61020", "PGMS\\ADD\\ADD61020.DLL"),
     DescribeModule<Chg62010Params>("CHG62010", "PGMS\\CHG\\CHG62010.DLL"),
     DescribeModule<Inqv7030Params>("INQV7030", "PGMS\\INQ\\INQV7030.DLL"),
+    DescribeModule<Inqv7110Params>("INQV7110", "PGMS\\INQ\\INQV7110.DLL"),
     DescribeModule<Inqv7160Params>("INQV7160", "PGMS\\INQ\\INQV7160.DLL"),
     DescribeModule<Inqv7170Params>("INQV7170", "PGMS\\INQ\\INQV7170.DLL"),
+    DescribeModule<Inqv7180Params>("INQV7180", "PGMS\\INQ\\INQV7180.DLL"),
     DescribeModule<Inqv7280Params>("INQV7280", "PGMS\\INQ\\INQV7280.DLL"),
+    DescribeModule<Lstp6010Params>("LSTP6010", "PGMS\\LST\\LSTP6010.DLL"),
     DescribeModule<MrppauxcParams>("MRPPAUXC", "PGMS\\MRP\\MRPPAUXC.DLL"),
     DescribeModule<MrppevdtParams>("MRPPEVDT", "PGMS\\MRP\\MRPPEVDT.DLL"),
     DescribeModule<MrpvmognParams>("MRPVMOGN", "PGMS\\MRP\\MRPVMOGN.DLL"),
