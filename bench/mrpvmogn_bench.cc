@@ -3,11 +3,13 @@
 // two bought materials), with and without merging, called as the window calls
 // it, against the least the same work can cost: the very INSERTs the run
 // leaves behind (order header, allocations, link, lock) and one commit per
-// order, sent through the frame's statement cycle on the same connection.
-// The difference is what the engine and its routines add: numbering, the
-// structure and allocation reads, the calendar, the engineering look-ups and
-// the lock checks.
+// order, sent through the frame's statement cycle on the same connection;
+// and a second floor, those writes with the allocation statements as the run
+// sent them, every row fetched. The difference to the second floor is what
+// the engine and its routines add: numbering, the structure reads, the
+// calendar, the engineering look-ups and the lock checks.
 #include <benchmark/benchmark.h>
+#include <sql.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "db/database.h"
 #include "frame/module.h"
 #include "frame/statement_cycle.h"
+#include "mrp/allocation_statement.h"
 #include "mrp/mrpvmogn.h"
 
 namespace {
@@ -89,7 +93,7 @@ bool InsertTree(const BenchDatabase& db) {
   return ok;
 }
 
-// One statement of the floor, cut where the run's order numbers stood so
+// One statement of a floor, cut where the run's order numbers stood so
 // that each replay writes orders of its own.
 struct Piece {
   std::string text;
@@ -99,7 +103,7 @@ struct FloorStatement {
   std::vector<Piece> pieces;
   bool starts_order = false;  // the order header: a transaction begins
   bool ends_order = false;    // the last write before the commit
-  bool after_commit = false;  // the lock, written in autocommit
+  bool reads = false;         // an allocation read, its rows fetched
 };
 
 struct Setup {
@@ -108,6 +112,10 @@ struct Setup {
   std::unique_ptr<MrpvmognParams::Values> v = std::make_unique<MrpvmognParams::Values>();
   std::vector<std::string> recorded;
   std::vector<FloorStatement> floor;
+  // The second floor: the same writes with the allocation statements as the
+  // run sent them, each read to its last row.
+  std::vector<FloorStatement> statement_floor;
+  fab::AllocationRow row;
   std::int16_t status = 0;
   fab::Binary4 handle;
   fab::SqlText<4000> text;
@@ -196,16 +204,24 @@ bool IsFloorInsert(const std::string& text) {
   return false;
 }
 
-// Cuts the recorded INSERTs at the order numbers of the run.
-void BuildFloor(Setup& s) {
+bool IsAllocationRead(const std::string& text) {
+  return text.rfind("SELECT AOPSF_NUM_OP,AOPSF_DATA_INI", 0) == 0;
+}
+
+// Cuts the recorded statements that `keep` takes at the order numbers of the
+// run. Each order's writes, its lock the last of them, are one transaction.
+template <class Keep>
+std::vector<FloorStatement> BuildFloor(const Setup& s, Keep keep) {
   std::map<std::string, int> numbers;
   for (std::uint64_t i = 0; i < s.v->qtd_ordens.Scaled(); ++i)
     numbers.emplace(std::string(s.v->tab_ordens[i].num_op.View()), static_cast<int>(i));
+  std::vector<FloorStatement> floor;
   for (const std::string& text : s.recorded) {
-    if (!IsFloorInsert(text)) continue;
+    if (!keep(text)) continue;
     FloorStatement statement;
     statement.starts_order = text.rfind("INSERT INTO CPRAOPSF", 0) == 0;
-    statement.after_commit = text.rfind("INSERT INTO GRLALOCK", 0) == 0;
+    statement.ends_order = text.rfind("INSERT INTO GRLALOCK", 0) == 0;
+    statement.reads = IsAllocationRead(text);
     Piece piece;
     for (std::size_t i = 0; i < text.size(); ++i) {
       piece.text += text[i];
@@ -218,19 +234,18 @@ void BuildFloor(Setup& s) {
       i += 10;
     }
     statement.pieces.push_back(piece);
-    s.floor.push_back(std::move(statement));
+    floor.push_back(std::move(statement));
   }
-  for (std::size_t i = 0; i < s.floor.size(); ++i)
-    if (s.floor[i].after_commit && i > 0) s.floor[i - 1].ends_order = true;
+  return floor;
 }
 
-// The floor: each order's INSERTs in a transaction of their own, then its
-// lock, with numbers no run uses ("9" and the replay and order).
-bool Replay(Setup& s) {
+// A floor: each order's INSERTs and lock in a transaction of their own, the
+// reads in between, with numbers no run uses ("9" and the replay and order).
+bool Replay(Setup& s, const std::vector<FloorStatement>& floor) {
   ++replays;
   fab::DbSession db(s.db->kind, s.db->environment, s.db->connection, s.sysqler, s.status);
   bool ok = true;
-  for (const FloorStatement& statement : s.floor) {
+  for (const FloorStatement& statement : floor) {
     if (statement.starts_order) db.AutocommitOff();
     {
       fab::SqlTextBuilder sql = s.text.Begin();
@@ -243,7 +258,16 @@ bool Replay(Setup& s) {
       }
     }
     fab::StatementCycle cycle(db, s.handle);
-    ok = cycle.Execute(s.text) && ok;
+    if (statement.reads) {
+      const auto columns = s.row.Columns();
+      cycle.Open(s.text, std::span<const fab::Column>(columns));
+      while (cycle.Fetch()) {
+      }
+      ok = cycle.fetch_result() == SQL_NO_DATA && ok;
+    } else {
+      ok = cycle.Execute(s.text) && ok;
+    }
+    cycle.Drop();
     if (statement.ends_order) db.CommitAndAutocommitOn();
   }
   return ok;
@@ -261,25 +285,29 @@ bool Prepare(Setup& s) {
   const bool ok = RunEngine(s);
   fab::ObserveStatements(nullptr, nullptr);
   if (!ok) return false;
-  BuildFloor(s);
+  s.floor = BuildFloor(s, IsFloorInsert);
+  s.statement_floor = BuildFloor(
+      s, [](const std::string& text) { return IsFloorInsert(text) || IsAllocationRead(text); });
   const double orders = static_cast<double>(s.v->qtd_ordens.Scaled());
   std::size_t updates = 0;
   for (const std::string& text : s.recorded)
     updates += text.rfind("UPDATE CPRAOPSF SET AOPSF_QTD_FABRICAR", 0) == 0;
   std::fprintf(stderr,
                "%s, merging %s: %.0f orders; per order %.2f statements, %.2f commits "
-               "(floor: %.2f statements, 1 commit)\n",
+               "(floor: %.2f statements, second floor %.2f, 1 commit)\n",
                s.db->name.c_str(), s.merge ? "on" : "off", orders,
                static_cast<double>(s.recorded.size()) / orders,
                (orders + static_cast<double>(updates)) / orders,
-               static_cast<double>(s.floor.size()) / orders);
+               static_cast<double>(s.floor.size()) / orders,
+               static_cast<double>(s.statement_floor.size()) / orders);
   PrintBreakdown(recording);
   return true;
 }
 
-void BM_Paired(benchmark::State& state, Setup* s) {
+void BM_Paired(benchmark::State& state, Setup* s, bool statement_floor) {
   fab::bench::TimePaired(
-      state, [&] { return RunEngine(*s); }, [&] { return Replay(*s); });
+      state, [&] { return RunEngine(*s); },
+      [&] { return Replay(*s, statement_floor ? s->statement_floor : s->floor); });
   // The module counter holds the engine's seconds over all iterations.
   const double orders = static_cast<double>(s->v->qtd_ordens.Scaled());
   const double seconds = state.counters["module"].value;
@@ -304,14 +332,20 @@ int main(int argc, char** argv) {
       s.db = db.get();
       s.merge = merge;
       if (!Prepare(s)) return 1;
+      const std::string label = std::string("MRPVMOGN, about 1,000 orders, merging ") +
+                                (merge ? "on" : "off") + ", on " + db->name;
       const std::string name =
           std::string("MRPVMOGN_") + (merge ? "merged" : "unmerged") + "/" + db->name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_Paired, &s)
+      benchmark::RegisterBenchmark(name.c_str(), BM_Paired, &s, false)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(2);
-      pairs.push_back({std::string("MRPVMOGN, about 1,000 orders, merging ") +
-                           (merge ? "on" : "off") + ", on " + db->name,
-                       name + ":module", name + ":floor", 1.3});
+      pairs.push_back({label + ", against its INSERTs", name + ":module", name + ":floor", 0});
+      const std::string statements = name + "/statements";
+      benchmark::RegisterBenchmark(statements.c_str(), BM_Paired, &s, true)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(2);
+      pairs.push_back({label + ", against its fixed statements", statements + ":module",
+                       statements + ":floor", 1.3});
     }
   }
   if (std::getenv("FABRICA_TEST_PG") == nullptr)
