@@ -63,6 +63,8 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09052', 'Funcao descon
 -- 09060-09069: the purchase-requisition data service.
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09060', 'Requisicao de compra nao cadastrada');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisicao de compra nao lida; veja o erro do banco');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09040', 'Programa já está em uso nesta sessão; não foi aberto de novo');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma linha da lista antes desta opção');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.
