@@ -184,6 +184,39 @@ TEST_P(Inqp7030Test, WholeConversation) {
   EXPECT_FALSE(IsModuleMapped("PGMS/TST/TSTJ7002"));
 }
 
+// The item inquiry takes its key from a row of the list: a selection that
+// shows no lot (none, past the page, past the list, no list yet) opens
+// nothing and says so; the location inquiries need no row.
+TEST_P(Inqp7030Test, ItemInquiryNeedsARowOfTheList) {
+  const struct {
+    const char* local;
+    bool load;
+    const char* event;
+    const char* linha;
+    bool opens;
+  } kCases[] = {
+      {"ALM-01", true, "WIN-INQP7010", "22", true},  {"ALM-01", true, "WIN-INQP7010", "00", false},
+      {"ALM-01", true, "WIN-INQP7010", "23", false}, {"ALM-02", true, "WIN-INQP7010", "01", true},
+      {"ALM-02", true, "WIN-INQP7010", "02", false}, {"ALM-01", false, "WIN-INQP7010", "01", false},
+      {"ALM-01", false, "WIN-INQP7200", "00", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.local) + " " + c.event + " " + c.linha);
+    UnloadModule(kWindow);
+    Exec("DELETE FROM GRLATLOG WHERE ATLOG_MATRICULA = " + Lit(kUser, 15));
+    std::vector<ScreenStep> steps;
+    if (c.load) steps.push_back(Returns(kWindow, "C", "CARREGA-GRUPO"));
+    steps.push_back(Returns(kWindow, "C", c.event, {{"LINHA-SELEC", c.linha}}));
+    if (c.opens) steps.push_back(Closes(kNested));
+    steps.push_back(Closes(kWindow));
+    WindowParams::Values v = Context(" ", c.local);
+    ScriptedScreen screen = Play(v, steps);
+    const ScreenCall& last = screen.calls().back();
+    EXPECT_EQ(last.fields.at("COD-MENSAGEM"), c.opens ? "00000" : "09041");
+    EXPECT_EQ(LogLines("INQP7030", "I"), c.opens ? "1" : "0");
+  }
+}
+
 // The title of every filter and order; changing them changes only the title,
 // not the list.
 TEST_P(Inqp7030Test, TitleOfEveryFilterAndOrder) {

@@ -159,6 +159,35 @@ TEST_P(Inqp7280Test, OneLineOrAll) {
   }
 }
 
+// Both related windows take their key from a row of the list: a selection
+// that shows no transfer opens nothing and says so.
+TEST_P(Inqp7280Test, RelatedWindowsNeedARowOfTheList) {
+  const struct {
+    const char* key;
+    bool load;
+    const char* linha;
+    bool opens;
+  } kCases[] = {
+      {"0000005300005", true, "05", true},   {"0000005300005", true, "06", false},
+      {"0000005300000", true, "00", false},  {"0000005300000", true, "23", false},
+      {"0000005300000", false, "01", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.linha);
+    UnloadModule(kWindow);
+    Exec("DELETE FROM GRLATLOG WHERE ATLOG_MATRICULA = " + Lit(kUser, 15));
+    std::vector<ScreenStep> steps;
+    if (c.load) steps.push_back(Returns(kWindow, "C", "CARREGA-GRUPO"));
+    steps.push_back(Returns(kWindow, "C", "WIN-INQP7230", {{"LINHA-SELEC", c.linha}}));
+    if (c.opens) steps.push_back(Closes(kNested));
+    steps.push_back(Closes(kWindow));
+    WindowParams::Values v = Context(" ", c.key);
+    ScriptedScreen screen = Play(v, steps);
+    EXPECT_EQ(screen.calls().back().fields.at("COD-MENSAGEM"), c.opens ? "00000" : "09041");
+    EXPECT_EQ(LogLines("INQP7280", "I"), c.opens ? "1" : "0");
+  }
+}
+
 // INQP7240 and INQP7230 are not in the register: nothing opens, no message.
 TEST_P(Inqp7280Test, RelatedWindowsNotRegisteredOpenNothing) {
   Exec("DELETE FROM GRLATASK WHERE ATASK_PROGRAMA IN ('INQP7240', 'INQP7230')");
