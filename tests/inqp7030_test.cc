@@ -51,7 +51,7 @@ std::string ItemOf(const ScreenCall& call, std::size_t row) {
 class Inqp7030Test : public test::WindowTest<> {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
+    WindowTest<>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setenv("FABRICA_TODAY", "20261216", 1);
     for (const char* table : {"ADMAESTQ", "CGQARCRD", "CGQAMDLC", "ENGAITCD", "ADMALOCA"})

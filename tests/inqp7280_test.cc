@@ -41,7 +41,7 @@ std::string TransferKey(int n) {
 class Inqp7280Test : public test::WindowTest<test::ReceiptNoteTest> {
  protected:
   void SetUp() override {
-    ReceiptNoteTest::SetUp();
+    WindowTest<test::ReceiptNoteTest>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     Exec("INSERT INTO ENGAITCD VALUES (" + Lit("MP-3000", 16) + ", " +
          Lit("BARRA ACO SAE 1045 D=50MM", 55) + ", 'KG  ', '01')");

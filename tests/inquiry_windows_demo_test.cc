@@ -20,7 +20,7 @@ namespace {
 class InquiryWindowsDemoTest : public test::WindowTest<> {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
+    WindowTest<>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     // This process's database becomes the demo database, once per kind.
     static std::map<test::DbKind, bool> loaded;
