@@ -362,6 +362,34 @@ TEST_P(Inqp7030Test, MissingLocationAndAStandingMessage) {
   EXPECT_EQ(calls[3].fields.at("TEXTO-LOCAL-1"), Padded("ALMOXARIFADO CENTRAL", 20));
 }
 
+// More lots than the list keeps: the first 5,000 are listed and paged, and
+// the message is shown after the event.
+TEST_P(Inqp7030Test, MoreLotsThanTheListKeeps) {
+  std::string values;
+  for (int n = 1; n <= 25; ++n) {
+    for (int lot = 1; lot <= 201; ++lot) {
+      if (!values.empty()) values += ",";
+      values += "('01', 'SP01    ', " + Lit(ItemCode(n), 16) + ", 'ALM-01    ', " +
+                Lit("X" + std::to_string(1000 + lot), 15) + ", '20261201', 1)";
+    }
+  }
+  Exec(
+      "INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, "
+      "AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE) VALUES " +
+      values);
+  WindowParams::Values v = Context(" ", "ALM-01");
+  ScriptedScreen screen =
+      Play(v, {Returns(kWindow, "C", "CARREGA-GRUPO"),
+               Returns(kWindow, "C", "MONTA-GRUPO", {{"POS-PAGINA", "5000"}}), Closes(kWindow)});
+  const auto& calls = screen.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].fields.at("COD-MENSAGEM"), "00597");
+  EXPECT_EQ(calls[1].fields.at("TEXTO-MENSAGEM"), Padded(MessageText("00597"), 62));
+  EXPECT_EQ(calls[1].fields.at("QTD-LINHAS"), "000005000");
+  EXPECT_EQ(calls[2].fields.at("POS-PAGINA"), "000005000");
+  EXPECT_EQ(ItemOf(calls[2], 22), Padded(ItemCode(25), 16));
+}
+
 // RTN50340 on its own: found, not found, another company's location, an
 // unknown function, a failed read.
 TEST_P(Inqp7030Test, StockLocationReader) {
