@@ -48,6 +48,9 @@ TEST_P(InquiryWindowsDemoTest, EveryWindowAnswers) {
     const char* linhas;
   } kCases[] = {
       {"PGMS\\INQ\\INQP7030", "*", "ALM-01", "TEXTO-LOCAL-1", "ALMOXARIFADO CENTRAL", "000000006"},
+      // Location, texts and lots with accents, ISO-8859-1 in the record.
+      {"PGMS\\INQ\\INQP7030", "*", "DEP\xD3SITO-A", "TEXTO-LOCAL-2", "GALP\xC3O 3 - P\xC1TIO",
+       "000000002"},
       {"PGMS\\INQ\\INQP7280", " ", "0000005300000", "NUM-NF", "0000045210", "000000005"},
       {"PGMS\\INQ\\INQP7170", " ", "0000005300CT000004512", "NUM-NF-CONHEC", "0000004512",
        "000000003"},
