@@ -51,20 +51,18 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09037', 'Falha de leit
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09038', 'Funcao desconhecida da rotina');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09039', 'Dados da chamada incompletos ou invalidos');
 -- 09040-09049: the window frame.
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09040', 'Programa ja esta em uso nesta sessao; nao foi aberto de novo');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma linha da lista antes desta opcao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09040', 'Programa já está em uso nesta sessão; não foi aberto de novo');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma linha da lista antes desta opção');
+-- 09050-09059: the inquiry windows INQP7030, INQP7280, INQP7170 and RTN50340.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09050', 'Localização de estoque não cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09051', 'Localização de estoque não lida; veja o erro do banco');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09052', 'Função desconhecida do leitor de localizações');
+-- 09060-09069: the purchase-requisition data service.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09060', 'Requisição de compra não cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisição de compra não lida; veja o erro do banco');
 -- 09070-09079: generation runs.
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09070', 'Conexao com o banco perdida; geracao interrompida');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09071', 'Geracao deste usuario e programa ja em andamento');
--- 09050-09059: the inquiry windows INQP7030, INQP7280, INQP7170 and RTN50340.
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09050', 'Localizacao de estoque nao cadastrada');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09051', 'Localizacao de estoque nao lida; veja o erro do banco');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09052', 'Funcao desconhecida do leitor de localizacoes');
--- 09060-09069: the purchase-requisition data service.
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09060', 'Requisicao de compra nao cadastrada');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisicao de compra nao lida; veja o erro do banco');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09040', 'Programa já está em uso nesta sessão; não foi aberto de novo');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma linha da lista antes desta opção');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.

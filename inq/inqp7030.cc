@@ -4,7 +4,6 @@
 // item and location inquiries opened from it. Filter and order are kept per
 // user.
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,7 +14,13 @@
 namespace {
 
 constexpr fab::WindowSetting kSettings[] = {{"ORDEM-LISTA", "1"}, {"FILTRO-LOTE", "T"}};
-constexpr const char* kRelated[] = {"INQP7200", "INQP7010", "INQP7300"};
+// None of them is part of the system; the item inquiry takes its key from
+// the selected row.
+constexpr fab::RelatedWindow kRelated[] = {
+    {"INQP7200", false, false},
+    {"INQP7010", false, true},
+    {"INQP7300", false, false},
+};
 constexpr fab::WindowDefinition kDefinition{"INQP7030",
                                             "01.02",
                                             "03/07/01",
@@ -100,7 +105,7 @@ class Steps : public fab::WindowSteps {
     }
   }
 
-  void PrepareRelated(fab::Window& /*window*/, std::string_view target,
+  bool PrepareRelated(fab::Window& window, std::string_view target,
                       fab::ContextoChamada& destino) override {
     char* key = destino.chave_chamada.bytes;
     if (target == "INQP7200") {
@@ -108,15 +113,13 @@ class Steps : public fab::WindowSteps {
       std::memcpy(key + 1, dados_.localizacao.bytes, sizeof dados_.localizacao.bytes);
     } else if (target == "INQP7010") {
       destino.opcao_chamada.Set("3");
-      const std::size_t row = dados_.linha_selec.Scaled();
-      if (row >= 1 && row <= std::size(dados_.pagina_consulta.entries)) {
-        const char* item = dados_.pagina_consulta[row - 1].bytes + 1;
-        std::memcpy(key + 1, item, 16);
-      }
+      const Inqv7030Row& row = dados_.pagina_consulta[window.selected_row() - 1];
+      std::memcpy(key + 1, row.cod_item.bytes, sizeof row.cod_item.bytes);
     } else if (target == "INQP7300") {
       destino.opcao_chamada.Set("1");
       std::memcpy(key, dados_.localizacao.bytes, sizeof dados_.localizacao.bytes);
     }
+    return true;
   }
 
   void AfterRelated(fab::Window& /*window*/, std::string_view target,

@@ -5,6 +5,7 @@
 
 #include "frame/fields.h"
 #include "frame/record.h"
+#include "inq/inqv7030.h"
 
 #define INQP7030_TELA(X)                             \
   X(inicio, "", fab::Digits<2>)                      \
@@ -34,7 +35,7 @@
   X(localizacao, "LOCALIZACAO", fab::Text<10>)       \
   X(texto_local_1, "TEXTO-LOCAL-1", fab::Text<20>)   \
   X(texto_local_2, "TEXTO-LOCAL-2", fab::Text<20>)   \
-  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<fab::Text<122>, 22>)
+  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7030Row, 22>)
 FAB_DECLARE_RECORD(Inqp7030Tela, INQP7030_TELA);
 
 static_assert(sizeof(Inqp7030Tela) == 3112);

@@ -5,6 +5,7 @@
 
 #include "frame/fields.h"
 #include "frame/record.h"
+#include "inq/inqv7170.h"
 
 #define INQP7170_TELA(X)                                    \
   X(inicio, "", fab::Digits<2>)                             \
@@ -48,7 +49,7 @@
   X(cpf_transp, "CPF-TRANSP", fab::Digits<11>)              \
   X(ind_cgc_cpf_transp, "IND-CGC-CPF-TRANSP", fab::Text<1>) \
   X(nome_transp, "NOME-TRANSP", fab::Text<20>)              \
-  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<fab::Text<74>, 22>)
+  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7170Row, 22>)
 FAB_DECLARE_RECORD(Inqp7170Tela, INQP7170_TELA);
 
 static_assert(sizeof(Inqp7170Tela) == 2151);

@@ -3,7 +3,6 @@
 // service INQV7280). From a selected transfer it opens two related
 // inquiries with the transfer's item, document, location and lot.
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "frame/module.h"
@@ -12,7 +11,11 @@
 
 namespace {
 
-constexpr const char* kRelated[] = {"INQP7240", "INQP7230"};
+// Neither is part of the system; both take their key from the selected row.
+constexpr fab::RelatedWindow kRelated[] = {
+    {"INQP7240", false, true},
+    {"INQP7230", false, true},
+};
 constexpr fab::WindowDefinition kDefinition{"INQP7280",
                                             "01.00",
                                             "29/01/07",
@@ -22,14 +25,6 @@ constexpr fab::WindowDefinition kDefinition{"INQP7280",
                                             kRelated,
                                             /*unloads_after_use=*/true,
                                             /*busy_with_number=*/true};
-
-// Where the related windows' key comes from in a page row (0-based): the
-// item code, then the document, its number, the location and the lot, which
-// lie back to back in the row and in the key.
-constexpr std::size_t kRowItem = 3;
-constexpr std::size_t kItemWidth = 16;
-constexpr std::size_t kRowTransfer = 79;
-constexpr std::size_t kTransferWidth = 5 + 10 + 10 + 15;
 
 class Steps : public fab::WindowSteps {
  public:
@@ -61,14 +56,16 @@ class Steps : public fab::WindowSteps {
   }
 
   // Both related windows get the same key; OPCAO-CHAMADA stays a space.
-  void PrepareRelated(fab::Window& /*window*/, std::string_view /*target*/,
+  bool PrepareRelated(fab::Window& window, std::string_view /*target*/,
                       fab::ContextoChamada& destino) override {
-    const std::size_t row = dados_.linha_selec.Scaled();
-    if (row < 1 || row > std::size(dados_.pagina_consulta.entries)) return;
-    const char* transfer = dados_.pagina_consulta[row - 1].bytes;
-    char* key = destino.chave_chamada.bytes;
-    std::memcpy(key + 1, transfer + kRowItem, kItemWidth);
-    std::memcpy(key + 1 + kItemWidth, transfer + kRowTransfer, kTransferWidth);
+    const Inqv7280Row& row = dados_.pagina_consulta[window.selected_row() - 1];
+    char* key = destino.chave_chamada.bytes + 1;
+    for (std::string_view part : {row.cod_item.View(), row.documento.View(), row.num_docum.View(),
+                                  row.localizacao.View(), row.lote.View()}) {
+      std::memcpy(key, part.data(), part.size());
+      key += part.size();
+    }
+    return true;
   }
 
  private:

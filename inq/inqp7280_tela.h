@@ -5,6 +5,7 @@
 
 #include "frame/fields.h"
 #include "frame/record.h"
+#include "inq/inqv7280.h"
 
 #define INQP7280_TELA(X)                             \
   X(inicio, "", fab::Digits<2>)                      \
@@ -36,7 +37,7 @@
   X(ind_cgc_cpf, "IND-CGC-CPF", fab::Text<1>)        \
   X(nome_fornec, "NOME-FORNEC", fab::Text<20>)       \
   X(linha_nrm, "LINHA-NRM", fab::Digits<3>)          \
-  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<fab::Text<138>, 22>)
+  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7280Row, 22>)
 FAB_DECLARE_RECORD(Inqp7280Tela, INQP7280_TELA);
 
 static_assert(sizeof(Inqp7280Tela) == 3475);

@@ -51,7 +51,7 @@ std::string ItemOf(const ScreenCall& call, std::size_t row) {
 class Inqp7030Test : public test::WindowTest<> {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
+    WindowTest<>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     setenv("FABRICA_TODAY", "20261216", 1);
     for (const char* table : {"ADMAESTQ", "CGQARCRD", "CGQAMDLC", "ENGAITCD", "ADMALOCA"})
@@ -182,6 +182,39 @@ TEST_P(Inqp7030Test, WholeConversation) {
             sent.end());
   EXPECT_FALSE(IsModuleMapped("PGMS/INQ/INQV7030"));
   EXPECT_FALSE(IsModuleMapped("PGMS/TST/TSTJ7002"));
+}
+
+// The item inquiry takes its key from a row of the list: a selection that
+// shows no lot (none, past the page, past the list, no list yet) opens
+// nothing and says so; the location inquiries need no row.
+TEST_P(Inqp7030Test, ItemInquiryNeedsARowOfTheList) {
+  const struct {
+    const char* local;
+    bool load;
+    const char* event;
+    const char* linha;
+    bool opens;
+  } kCases[] = {
+      {"ALM-01", true, "WIN-INQP7010", "22", true},  {"ALM-01", true, "WIN-INQP7010", "00", false},
+      {"ALM-01", true, "WIN-INQP7010", "23", false}, {"ALM-02", true, "WIN-INQP7010", "01", true},
+      {"ALM-02", true, "WIN-INQP7010", "02", false}, {"ALM-01", false, "WIN-INQP7010", "01", false},
+      {"ALM-01", false, "WIN-INQP7200", "00", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.local) + " " + c.event + " " + c.linha);
+    UnloadModule(kWindow);
+    Exec("DELETE FROM GRLATLOG WHERE ATLOG_MATRICULA = " + Lit(kUser, 15));
+    std::vector<ScreenStep> steps;
+    if (c.load) steps.push_back(Returns(kWindow, "C", "CARREGA-GRUPO"));
+    steps.push_back(Returns(kWindow, "C", c.event, {{"LINHA-SELEC", c.linha}}));
+    if (c.opens) steps.push_back(Closes(kNested));
+    steps.push_back(Closes(kWindow));
+    WindowParams::Values v = Context(" ", c.local);
+    ScriptedScreen screen = Play(v, steps);
+    const ScreenCall& last = screen.calls().back();
+    EXPECT_EQ(last.fields.at("COD-MENSAGEM"), c.opens ? "00000" : "09041");
+    EXPECT_EQ(LogLines("INQP7030", "I"), c.opens ? "1" : "0");
+  }
 }
 
 // The title of every filter and order; changing them changes only the title,
@@ -327,6 +360,34 @@ TEST_P(Inqp7030Test, MissingLocationAndAStandingMessage) {
   EXPECT_EQ(calls[2].fields.at("TEXTO-LOCAL-1"), Padded("", 20));
   EXPECT_EQ(calls[3].fields.at("COD-MENSAGEM"), "00000");
   EXPECT_EQ(calls[3].fields.at("TEXTO-LOCAL-1"), Padded("ALMOXARIFADO CENTRAL", 20));
+}
+
+// More lots than the list keeps: the first 5,000 are listed and paged, and
+// the message is shown after the event.
+TEST_P(Inqp7030Test, MoreLotsThanTheListKeeps) {
+  std::string values;
+  for (int n = 1; n <= 25; ++n) {
+    for (int lot = 1; lot <= 201; ++lot) {
+      if (!values.empty()) values += ",";
+      values += "('01', 'SP01    ', " + Lit(ItemCode(n), 16) + ", 'ALM-01    ', " +
+                Lit("X" + std::to_string(1000 + lot), 15) + ", '20261201', 1)";
+    }
+  }
+  Exec(
+      "INSERT INTO ADMAESTQ (AESTQ_EMPRESA, AESTQ_UNIDADE, AESTQ_COD_ITEM, AESTQ_LOCALIZACAO, "
+      "AESTQ_LOTE, AESTQ_DATA_ENTRADA, AESTQ_QTD_ESTOQUE) VALUES " +
+      values);
+  WindowParams::Values v = Context(" ", "ALM-01");
+  ScriptedScreen screen =
+      Play(v, {Returns(kWindow, "C", "CARREGA-GRUPO"),
+               Returns(kWindow, "C", "MONTA-GRUPO", {{"POS-PAGINA", "5000"}}), Closes(kWindow)});
+  const auto& calls = screen.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].fields.at("COD-MENSAGEM"), "00597");
+  EXPECT_EQ(calls[1].fields.at("TEXTO-MENSAGEM"), Padded(MessageText("00597"), 62));
+  EXPECT_EQ(calls[1].fields.at("QTD-LINHAS"), "000005000");
+  EXPECT_EQ(calls[2].fields.at("POS-PAGINA"), "000005000");
+  EXPECT_EQ(ItemOf(calls[2], 22), Padded(ItemCode(25), 16));
 }
 
 // RTN50340 on its own: found, not found, another company's location, an

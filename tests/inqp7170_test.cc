@@ -39,7 +39,7 @@ std::string DueDate(const ScreenCall& call, std::size_t row) {
 class Inqp7170Test : public test::WindowTest<test::ReceiptNoteTest> {
  protected:
   void SetUp() override {
-    ReceiptNoteTest::SetUp();
+    WindowTest<test::ReceiptNoteTest>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     Exec(
         "INSERT INTO ADMANRFE VALUES ('01', 'SP01    ', '0000005300', 'CT000004512', 'T', "

@@ -41,7 +41,7 @@ std::string TransferKey(int n) {
 class Inqp7280Test : public test::WindowTest<test::ReceiptNoteTest> {
  protected:
   void SetUp() override {
-    ReceiptNoteTest::SetUp();
+    WindowTest<test::ReceiptNoteTest>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     Exec("INSERT INTO ENGAITCD VALUES (" + Lit("MP-3000", 16) + ", " +
          Lit("BARRA ACO SAE 1045 D=50MM", 55) + ", 'KG  ', '01')");
@@ -156,6 +156,35 @@ TEST_P(Inqp7280Test, OneLineOrAll) {
     EXPECT_EQ(PageRow(screen.calls()[1], 1, kRowWidth).substr(0, 3), c.first_line);
     const std::vector<std::string> sent = JournaledStatements();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), test::TransferListStatement(c.condition)), 1);
+  }
+}
+
+// Both related windows take their key from a row of the list: a selection
+// that shows no transfer opens nothing and says so.
+TEST_P(Inqp7280Test, RelatedWindowsNeedARowOfTheList) {
+  const struct {
+    const char* key;
+    bool load;
+    const char* linha;
+    bool opens;
+  } kCases[] = {
+      {"0000005300005", true, "05", true},   {"0000005300005", true, "06", false},
+      {"0000005300000", true, "00", false},  {"0000005300000", true, "23", false},
+      {"0000005300000", false, "01", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.linha);
+    UnloadModule(kWindow);
+    Exec("DELETE FROM GRLATLOG WHERE ATLOG_MATRICULA = " + Lit(kUser, 15));
+    std::vector<ScreenStep> steps;
+    if (c.load) steps.push_back(Returns(kWindow, "C", "CARREGA-GRUPO"));
+    steps.push_back(Returns(kWindow, "C", "WIN-INQP7230", {{"LINHA-SELEC", c.linha}}));
+    if (c.opens) steps.push_back(Closes(kNested));
+    steps.push_back(Closes(kWindow));
+    WindowParams::Values v = Context(" ", c.key);
+    ScriptedScreen screen = Play(v, steps);
+    EXPECT_EQ(screen.calls().back().fields.at("COD-MENSAGEM"), c.opens ? "00000" : "09041");
+    EXPECT_EQ(LogLines("INQP7280", "I"), c.opens ? "1" : "0");
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "db/database.h"
 #include "frame/module.h"
+#include "frame/screen_operation.h"
+#include "frame/window.h"
 #include "tests/window_fixture.h"
 
 namespace fab {
@@ -18,7 +20,7 @@ namespace {
 class InquiryWindowsDemoTest : public test::WindowTest<> {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
+    WindowTest<>::SetUp();
     if (IsSkipped() || HasFailure()) return;
     // This process's database becomes the demo database, once per kind.
     static std::map<test::DbKind, bool> loaded;
@@ -46,6 +48,9 @@ TEST_P(InquiryWindowsDemoTest, EveryWindowAnswers) {
     const char* linhas;
   } kCases[] = {
       {"PGMS\\INQ\\INQP7030", "*", "ALM-01", "TEXTO-LOCAL-1", "ALMOXARIFADO CENTRAL", "000000006"},
+      // Location, texts and lots with accents, ISO-8859-1 in the record.
+      {"PGMS\\INQ\\INQP7030", "*", "DEP\xD3SITO-A", "TEXTO-LOCAL-2", "GALP\xC3O 3 - P\xC1TIO",
+       "000000002"},
       {"PGMS\\INQ\\INQP7280", " ", "0000005300000", "NUM-NF", "0000045210", "000000005"},
       {"PGMS\\INQ\\INQP7170", " ", "0000005300CT000004512", "NUM-NF-CONHEC", "0000004512",
        "000000003"},
@@ -60,6 +65,52 @@ TEST_P(InquiryWindowsDemoTest, EveryWindowAnswers) {
     EXPECT_EQ(screen.calls()[0].fields.at(c.field).substr(0, std::string(c.value).size()), c.value);
     EXPECT_EQ(screen.calls()[1].fields.at("QTD-LINHAS"), c.linhas);
     EXPECT_EQ(screen.calls()[1].fields.at("COD-MENSAGEM"), "00000");
+  }
+}
+
+// What a screen learns of the running window's related windows.
+class RelatedWindowsScreen : public ScreenOperation {
+ public:
+  void Run(ControleTela& /*control*/, const RecordView& record, AreaTelaAux& /*aux*/) override {
+    if (const Window* window = RunningWindow(); window != nullptr)
+      for (const RelatedWindow& related : window->definition().related)
+        exists[related.program] = related.exists;
+    record.Set("IND-FIM", "F");
+  }
+  std::map<std::string, bool> exists;
+};
+
+// Each window's definition says of its related windows what the task
+// register says: none of them is part of the system.
+TEST_P(InquiryWindowsDemoTest, RelatedWindowsExistAsTheRegisterSays) {
+  const struct {
+    const char* window;
+    const char* chave;
+    std::vector<std::string> related;
+  } kCases[] = {
+      {"PGMS\\INQ\\INQP7030", "ALM-01", {"INQP7010", "INQP7200", "INQP7300"}},
+      {"PGMS\\INQ\\INQP7280", "0000005300000", {"INQP7230", "INQP7240"}},
+      {"PGMS\\INQ\\INQP7170", "0000005300CT000004512", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.window);
+    UseWindow(c.window);
+    UnloadModule(c.window);
+    RelatedWindowsScreen screen;
+    InstalledScreen installed(screen);
+    WindowParams::Values v = Context(" ", c.chave);
+    ModuleSlot* slot = ResolveModule(c.window);
+    ASSERT_NE(slot, nullptr);
+    auto argv = v.Argv();
+    CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
+    std::vector<std::string> listed;
+    for (const auto& [program, exists] : screen.exists) {
+      listed.push_back(program);
+      EXPECT_EQ(exists, QueryOne("SELECT COUNT(*) FROM GRLATASK WHERE ATASK_PROGRAMA = '" +
+                                 program + "'") == "1")
+          << program;
+    }
+    EXPECT_EQ(listed, c.related);
   }
 }
 

@@ -28,6 +28,10 @@
 #include "tests/modules/tstjanel.h"
 #include "tests/support/test_db.h"
 
+// A record whose page rows are plain text.
+#define TEXT_PAGE_TELA(X) X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<fab::Text<10>, 22>)
+FAB_DECLARE_RECORD(TextPageTela, TEXT_PAGE_TELA);
+
 namespace fab {
 namespace {
 
@@ -798,11 +802,17 @@ TEST(WindowRecordTest, TypedRowsAreRecordsOfTheirOwn) {
   EXPECT_EQ(view.Entry("ORDEM", 0).bytes, nullptr);
   EXPECT_EQ(view.Entry("NADA", 0).bytes, nullptr);
   // A page of plain text rows has entries but no columns.
-  Inqp7030Tela inqp7030;
-  const RecordField* text_page = ViewOf(inqp7030).Find("PAGINA-CONSULTA");
+  TextPageTela text_record;
+  const RecordField* text_page = ViewOf(text_record).Find("PAGINA-CONSULTA");
   EXPECT_EQ(text_page->entry_count, 22u);
   EXPECT_EQ(text_page->entry_fields, nullptr);
-  EXPECT_EQ(ViewOf(inqp7030).Entry("PAGINA-CONSULTA", 0).bytes, nullptr);
+  EXPECT_EQ(ViewOf(text_record).Entry("PAGINA-CONSULTA", 0).bytes, nullptr);
+  // The stock-lot window's page is one of typed rows.
+  Inqp7030Tela inqp7030;
+  const RecordView lot = ViewOf(inqp7030).Entry("PAGINA-CONSULTA", 21);
+  ASSERT_NE(lot.bytes, nullptr);
+  EXPECT_EQ(lot.size, 122u);
+  EXPECT_NE(lot.Find("COD-ITEM"), nullptr);
 }
 
 }  // namespace
