@@ -119,11 +119,13 @@ extern "C" void fab_disconnect(int32_t env, int32_t conn) {
   }
 }
 
+static_assert(FAB_NOT_RESOLVED == fab::kNotResolved && FAB_REENTERED == fab::kReentered);
+
 extern "C" int16_t fab_call(const char* path, int32_t argc, void** argv) {
   if (path == nullptr) return FAB_NOT_RESOLVED;
   fab::ModuleSlot* slot = fab::ResolveModule(path);
   if (slot == nullptr) return FAB_NOT_RESOLVED;
-  return slot->entry.load(std::memory_order_acquire)(argc, argv);
+  return fab::CallModule(*slot, argc, argv);
 }
 
 extern "C" void fab_cancel(const char* path) {

@@ -8,8 +8,11 @@
  *
  * fab_call calls a module by path with argc parameter addresses and returns
  * its return code, or FAB_NOT_RESOLVED (-32768) when the path is refused or
- * the module cannot be loaded (the reason is reported). fab_cancel unloads a
- * module: its next call starts from fresh program storage. */
+ * the module cannot be loaded (the reason is reported), or FAB_REENTERED
+ * (-32767) when one of the module's calls is still running (reported; the
+ * module is not entered). fab_cancel unloads a module: its next call starts
+ * from fresh program storage; a module with a call running is unloaded when
+ * that call returns. */
 #ifndef FABRICA_FRAME_HOST_API_H_
 #define FABRICA_FRAME_HOST_API_H_
 
@@ -20,6 +23,7 @@ extern "C" {
 #endif
 
 #define FAB_NOT_RESOLVED (-32768)
+#define FAB_REENTERED (-32767)
 
 __attribute__((visibility("default"))) int32_t fab_connect(const char* connection_string,
                                                            int32_t* env, int32_t* conn);

@@ -111,6 +111,18 @@ ModuleSlot* ResolveModule(std::string_view path) {
   return slot.get();
 }
 
+namespace {
+
+// Under the registry's lock.
+void Unload(ModuleSlot& slot) {
+  slot.unload_pending.store(false, std::memory_order_release);
+  slot.entry.store(nullptr, std::memory_order_release);
+  dlclose(slot.library);
+  slot.library = nullptr;
+}
+
+}  // namespace
+
 void UnloadModule(std::string_view path) {
   std::string key;
   if (!NormalizeModulePath(path, &key)) return;
@@ -119,9 +131,34 @@ void UnloadModule(std::string_view path) {
   auto it = registry.slots.find(key);
   if (it == registry.slots.end() || it->second->library == nullptr) return;
   ModuleSlot& slot = *it->second;
-  slot.entry.store(nullptr, std::memory_order_release);
-  dlclose(slot.library);
-  slot.library = nullptr;
+  if (slot.running.load(std::memory_order_acquire)) {
+    // Its code and storage are still on the stack.
+    if (!slot.unload_pending.load(std::memory_order_acquire))
+      Report("fabrica", "module " + key + " is unloaded when its running call returns");
+    slot.unload_pending.store(true, std::memory_order_release);
+    return;
+  }
+  Unload(slot);
+}
+
+std::int16_t CallModule(ModuleSlot& slot, std::int32_t argc, void** argv) {
+  if (slot.running.load(std::memory_order_acquire)) {
+    Report("fabrica",
+           "module " + slot.key + " entered again while one of its calls is running; call refused");
+    return kReentered;
+  }
+  ModuleEntry entry = slot.entry.load(std::memory_order_acquire);
+  if (entry == nullptr) return kNotResolved;
+  slot.running.store(true, std::memory_order_release);
+  const std::int16_t rc = entry(argc, argv);
+  slot.running.store(false, std::memory_order_release);
+  if (slot.unload_pending.load(std::memory_order_acquire)) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mu);
+    if (slot.unload_pending.load(std::memory_order_acquire) && slot.library != nullptr)
+      Unload(slot);
+  }
+  return rc;
 }
 
 std::uint64_t ModuleLoadCount() {
@@ -140,7 +177,7 @@ bool IsModuleMapped(std::string_view key) {
 
 std::int16_t CallSite::CallSlow(std::int32_t argc, void** argv) {
   if (!Resolve()) return kNotResolved;
-  return slot_->entry.load(std::memory_order_acquire)(argc, argv);
+  return CallModule(*slot_, argc, argv);
 }
 
 }  // namespace fab

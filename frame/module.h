@@ -8,6 +8,12 @@
 // The registry of loaded modules is process-wide and lives here alone. A
 // CallSite is the cache cell a calling module keeps for one called path: after
 // the first call it costs an indirect call plus a check.
+//
+// A module's program storage belongs to one call at a time: a module entered
+// again while one of its calls is running (directly or through the modules it
+// called) is refused with a report and kReentered, and never runs. A module
+// with a call in progress is not unloaded under it: the unload is reported
+// and done when the call returns.
 #ifndef FABRICA_FRAME_MODULE_H_
 #define FABRICA_FRAME_MODULE_H_
 
@@ -22,6 +28,9 @@ using ModuleEntry = std::int16_t (*)(std::int32_t argc, void** argv);
 
 // What fab_call and CallSite::Call return when the path cannot be resolved.
 inline constexpr std::int16_t kNotResolved = INT16_MIN;
+// What they return when the module is refused because one of its calls is
+// still running.
+inline constexpr std::int16_t kReentered = INT16_MIN + 1;
 
 // One loaded (or once loaded) module. Slots live as long as the process, so a
 // cache cell may keep a pointer to one; `entry` is null while unloaded.
@@ -30,6 +39,10 @@ struct ModuleSlot {
   std::string file;  // the library file it was loaded from
   void* library = nullptr;
   std::atomic<ModuleEntry> entry{nullptr};
+  // A call is running. Set and cleared by the calling thread alone (modules
+  // run on their caller's thread), so plain loads and stores do.
+  std::atomic<bool> running{false};
+  std::atomic<bool> unload_pending{false};  // set and done under the registry's lock
 };
 
 // Turns a path of the system's form into "PGMS/FAM/ID" (or "PGMS/ID").
@@ -43,8 +56,13 @@ bool NormalizeModulePath(std::string_view path, std::string* key);
 // reported).
 ModuleSlot* ResolveModule(std::string_view path);
 
+// Calls a resolved module, refusing re-entry (kReentered, reported). Every
+// call of a module goes through here.
+std::int16_t CallModule(ModuleSlot& slot, std::int32_t argc, void** argv);
+
 // Unloads the module: its program storage is discarded and its next call
-// starts as a first call. Unknown or not loaded paths are ignored.
+// starts as a first call. Unknown or not loaded paths are ignored. While one
+// of its calls is running the unload is deferred until that call returns.
 void UnloadModule(std::string_view path);
 
 // How many times a module library has been loaded since the process started.
@@ -65,10 +83,8 @@ class CallSite {
   }
 
   std::int16_t Call(std::int32_t argc, void** argv) {
-    if (slot_ != nullptr) {
-      ModuleEntry entry = slot_->entry.load(std::memory_order_acquire);
-      if (entry != nullptr) return entry(argc, argv);
-    }
+    if (slot_ != nullptr && slot_->entry.load(std::memory_order_acquire) != nullptr)
+      return CallModule(*slot_, argc, argv);
     return CallSlow(argc, argv);
   }
 

@@ -54,13 +54,35 @@ bool RecordView::Set(std::string_view name, std::string_view value) const {
   }
 }
 
-void RecordView::Reset() const {
+namespace {
+
+void ResetFields(char* bytes, RecordFields fields) {
   for (const RecordField& field : fields) {
+    if (field.entry_fields != nullptr) {
+      const RecordFields entry(field.entry_fields, field.entry_field_count);
+      for (std::size_t i = 0; i < field.entry_count; ++i)
+        ResetFields(bytes + field.offset + i * field.entry_width, entry);
+      continue;
+    }
     char fill = ' ';
     if (field.kind == FieldKind::kDigits) fill = '0';
     if (field.kind == FieldKind::kBinary4 || field.kind == FieldKind::kReturnCode) fill = '\0';
     std::memset(bytes + field.offset, fill, field.width);
   }
+}
+
+}  // namespace
+
+void RecordView::Reset() const {
+  ResetFields(bytes, fields);
+}
+
+RecordView RecordView::Entry(std::string_view table, std::size_t index) const {
+  const RecordField* field = Find(table);
+  if (field == nullptr || field->entry_fields == nullptr || index >= field->entry_count)
+    return RecordView{nullptr, 0, {}};
+  return RecordView{bytes + field->offset + index * field->entry_width, field->entry_width,
+                    RecordFields(field->entry_fields, field->entry_field_count)};
 }
 
 }  // namespace fab

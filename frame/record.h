@@ -10,6 +10,11 @@
 // in the order of the fields. Gaps that the program never names are declared
 // as fields with an empty name: they are reset with the record and skipped by
 // the lookups by name.
+//
+// A table whose entry is itself a declared record (a page of typed rows,
+// `fab::Table<Inqv7030Row, 22>`) carries the entry's field table, so a reset
+// puts the digit columns of every row to zeros and a screen reads the rows
+// column by column.
 #ifndef FABRICA_FRAME_RECORD_H_
 #define FABRICA_FRAME_RECORD_H_
 
@@ -29,9 +34,40 @@ struct RecordField {
   std::size_t width;
   FieldKind kind;
   std::size_t decimals;
+  // A table: its entry width and count (0 for a plain field), and the field
+  // table of one entry when the entry is a declared record (else null).
+  std::size_t entry_width = 0;
+  std::size_t entry_count = 0;
+  const RecordField* entry_fields = nullptr;
+  std::size_t entry_field_count = 0;
 };
 
 using RecordFields = std::span<const RecordField>;
+
+// The entries of a table field as (width, count, entry fields), for generic
+// code; plain fields have none.
+template <class F>
+struct EntryTraits {
+  static constexpr std::size_t kWidth = 0;
+  static constexpr std::size_t kCount = 0;
+  static constexpr const RecordField* Fields() { return nullptr; }
+  static constexpr std::size_t kFieldCount = 0;
+};
+template <class Entry, std::size_t N>
+struct EntryTraits<Table<Entry, N>> {
+  static constexpr std::size_t kWidth = sizeof(Entry);
+  static constexpr std::size_t kCount = N;
+  static constexpr const RecordField* Fields() { return nullptr; }
+  static constexpr std::size_t kFieldCount = 0;
+};
+template <class Entry, std::size_t N>
+requires Entry::kIsRecord struct EntryTraits<Table<Entry, N>> {
+  static constexpr std::size_t kWidth = sizeof(Entry);
+  static constexpr std::size_t kCount = N;
+  static constexpr auto kFields = Entry::Fields();
+  static constexpr const RecordField* Fields() { return kFields.data(); }
+  static constexpr std::size_t kFieldCount = Entry::kFieldCount;
+};
 
 // A record seen as its bytes and its field table, for code that works on any
 // record by name (the screen, the tests, `fabrica call`).
@@ -49,8 +85,13 @@ struct RecordView {
   // unknown name, a value that does not fit, or digits that are not digits;
   // the record is then unchanged.
   bool Set(std::string_view name, std::string_view value) const;
-  // Digits and binary fields to zero, text to spaces.
+  // Digits and binary fields to zero, text to spaces; the columns of typed
+  // table entries by their own kinds.
   void Reset() const;
+  // Entry `index` (0-based) of a table field whose entries are declared
+  // records, as a record of its own; bytes null when there is no such table
+  // or entry.
+  RecordView Entry(std::string_view table, std::size_t index) const;
 };
 
 template <class Record>
@@ -93,10 +134,16 @@ requires R::kIsRecord struct FieldTraits<R> {
 
 #define FAB_RECORD_MEMBER_(name, label, ...) __VA_ARGS__ name;
 #define FAB_RECORD_COUNT_(name, label, ...) +1
-#define FAB_RECORD_FIELD_(name, label, ...)                            \
-  ::fab::RecordField{label, offsetof(Self, name), sizeof(__VA_ARGS__), \
-                     ::fab::FieldTraits<__VA_ARGS__>::kKind,           \
-                     ::fab::FieldTraits<__VA_ARGS__>::kDecimals},
+#define FAB_RECORD_FIELD_(name, label, ...)                      \
+  ::fab::RecordField{label,                                      \
+                     offsetof(Self, name),                       \
+                     sizeof(__VA_ARGS__),                        \
+                     ::fab::FieldTraits<__VA_ARGS__>::kKind,     \
+                     ::fab::FieldTraits<__VA_ARGS__>::kDecimals, \
+                     ::fab::EntryTraits<__VA_ARGS__>::kWidth,    \
+                     ::fab::EntryTraits<__VA_ARGS__>::kCount,    \
+                     ::fab::EntryTraits<__VA_ARGS__>::Fields(),  \
+                     ::fab::EntryTraits<__VA_ARGS__>::kFieldCount},
 
 #define FAB_DECLARE_RECORD(Struct, LIST)                                                        \
   struct Struct {                                                                               \

@@ -3,7 +3,9 @@
 // ("C"), and return once the screen's dialog hands control back, with
 // ACAO-TELA, EVENTO-TELA and the edited fields set in the record (IND-FIM
 // "F" when the person closed the window). The operation does not change the
-// control block: the window re-arms it.
+// control block: the window re-arms it. On IND-FIM "F" the window runs its
+// closing sequence and nothing else, whatever ACAO-TELA and EVENTO-TELA hold,
+// so a screen closing a window need not clear them.
 //
 // One operation is installed per process, as the window services' screen is
 // (screen_services.h); a screen layer installs its own, tests a scripted one.

@@ -64,8 +64,10 @@ void ScriptedScreen::Run(ControleTela& control, const RecordView& record, AreaTe
         why.append(call.screenset);
         Fail(why, call, record);
       } else if (step.close) {
+        // As a person closing the window: ACAO-TELA and EVENTO-TELA keep
+        // whatever they held.
         call.answer.assign(1, 'F');
-        Answer(record, "", "", true);
+        record.Set("IND-FIM", "F");
       } else {
         call.answer = step.action;
         call.answer.append(" ").append(step.event);

@@ -2,7 +2,8 @@
 // tests, benchmarks and the `fabrica` command, which drive windows without a
 // person. Each step names the screenset it expects, the fields of the data
 // record to set (by name) and the action and event to return, or closes the
-// window (IND-FIM "F"). Every screen operation asked for is recorded with
+// window (IND-FIM "F", leaving ACAO-TELA and EVENTO-TELA as they were, or as
+// the step's fields set them). Every screen operation asked for is recorded with
 // its screenset, mode and a copy of the record's named fields, so the whole
 // conversation of a window, nested windows included, can be checked.
 //

@@ -7,9 +7,28 @@
 #include "frame/screen_operation.h"
 
 namespace fab {
+namespace {
+
+thread_local Window* running_window = nullptr;
+
+// A digits field's value; -1 when it holds anything but digits.
+long long DigitsValue(std::string_view digits) {
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+  long long value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+}  // namespace
+
+const Window* RunningWindow() {
+  return running_window;
+}
 
 std::int16_t Window::Run(WindowParams& params) {
   params_ = &params;
+  outer_ = running_window;
+  running_window = this;
   Start();
   steps_.Open(*this);
   if (HasMessage(cod_mensagem())) {
@@ -22,10 +41,16 @@ std::int16_t Window::Run(WindowParams& params) {
   }
   while (!head_.ind_fim->Equals("F")) {
     RunScreen(controle_tela_, record_, area_tela_aux_);
+    // The person closed the window: whatever the screen left in ACAO-TELA
+    // and EVENTO-TELA is stale and must not run.
+    if (head_.ind_fim->Equals("F")) break;
+    ReadSelection();
     Act();
     Note();
   }
-  return CloseWindow();
+  const std::int16_t rc = CloseWindow();
+  running_window = outer_;
+  return rc;
 }
 
 void Window::Start() {
@@ -40,9 +65,37 @@ void Window::Start() {
   ViewOf(contexto_destino_).Reset();
   ViewOf(controle_tela_).Reset();
   record_.Reset();
+  selected_row_ = 0;
+  // Kept whole from the start: "hand back" steps copy its key area over the
+  // caller's record even when no related window was opened.
+  contexto_destino_ = received();
   pgm_proprio_.Set(definition_.program);
   versao_pgm_.Set(definition_.version);
   data_versao_.Set(definition_.version_date);
+}
+
+void Window::ReadSelection() {
+  selected_row_ = 0;
+  const RecordField* page = record_.Find("PAGINA-CONSULTA");
+  if (page == nullptr || page->entry_count == 0) return;
+  const long long row = DigitsValue(record_.Get("LINHA-SELEC"));
+  long long shown = static_cast<long long>(page->entry_count);
+  if (record_.Find("QTD-LINHAS") != nullptr) {
+    const long long loaded = DigitsValue(record_.Get("QTD-LINHAS"));
+    if (loaded < shown) shown = loaded;
+  }
+  if (row >= 1 && row <= shown) selected_row_ = static_cast<std::size_t>(row);
+}
+
+std::size_t Window::RequireSelectedRow() {
+  if (selected_row_ == 0) SetMessage(cod_mensagem(), kNoRowSelected);
+  return selected_row_;
+}
+
+void Window::HandBackKey() {
+  ContextoChamada& context = received();
+  context.opcao_chamada = contexto_destino_.opcao_chamada;
+  context.chave_chamada = contexto_destino_.chave_chamada;
 }
 
 void Window::Arm() {
@@ -102,9 +155,9 @@ void Window::Command() {
     Rearm();
     return;
   }
-  for (const char* target : definition_.related) {
-    if (Is(std::string("WIN-") + target)) {
-      OpenRelated(target);
+  for (const RelatedWindow& related : definition_.related) {
+    if (Is(std::string("WIN-") + related.program)) {
+      OpenRelated(related.program);
       return;
     }
   }
@@ -142,6 +195,9 @@ std::int16_t Window::CallTasks() {
 }
 
 bool Window::OpenRelated(std::string_view target) {
+  for (const RelatedWindow& related : definition_.related)
+    if (target == related.program && related.uses_selected_row && RequireSelectedRow() == 0)
+      return false;
   caminho_destino_.Fill(' ');
   pgm_destino_.Set(target);
   funcao_tarefa_.Set("I");
@@ -156,12 +212,16 @@ bool Window::OpenRelated(std::string_view target) {
   contexto_destino_.pgm_chamado = caminho_destino_;
   contexto_destino_.opcao_chamada.Fill(' ');
   contexto_destino_.chave_chamada.Fill(' ');
-  steps_.PrepareRelated(*this, target, contexto_destino_);
+  if (!steps_.PrepareRelated(*this, target, contexto_destino_)) return false;
   // The loader reports a path it cannot resolve; such a window is skipped.
   if (ModuleSlot* slot = ResolveModule(caminho_destino_.View()); slot != nullptr) {
-    if (ModuleEntry entry = slot->entry.load(std::memory_order_acquire); entry != nullptr) {
-      void* argv[] = {&contexto_destino_, &environment(), &connection()};
-      entry(3, argv);
+    void* argv[] = {&contexto_destino_, &environment(), &connection()};
+    if (CallModule(*slot, 3, argv) == kReentered) {
+      // A window already running further out: it never ran, so nothing comes
+      // back and nothing is unloaded.
+      SetMessage(cod_mensagem(), kWindowAlreadyRunning);
+      Rearm();
+      return false;
     }
   }
   if (definition_.unloads_after_use) UnloadModule(caminho_destino_.View());

@@ -29,6 +29,21 @@
 
 namespace fab {
 
+// Messages of the frame.
+inline constexpr const char* kWindowAlreadyRunning = "09040";  // re-entry refused
+inline constexpr const char* kNoRowSelected = "09041";         // LINHA-SELEC off the page
+
+// A window opened by the event "WIN-<program>".
+struct RelatedWindow {
+  const char* program;  // "INQP7200"
+  // The system has it (the task register lists it); a screen may grey out
+  // the others, which SYTASKS refuses to open anyway.
+  bool exists;
+  // Its key comes from the selected page row: without a row selected on the
+  // page the opening is refused with kNoRowSelected before SYTASKS is asked.
+  bool uses_selected_row;
+};
+
 // One saved setting: a field of the data record and its default, stored in
 // AREA-PREFERENCIAS after the settings before it.
 struct WindowSetting {
@@ -45,8 +60,8 @@ struct WindowDefinition {
   const char* actions;       // handled besides H, A, C and E: some of "RPBTD"
   // Kept through RTN50290 in this order; none: the window keeps no settings.
   std::span<const WindowSetting> settings;
-  // Program ids of the windows opened by "WIN-<id>" events.
-  std::span<const char* const> related;
+  // The windows opened by "WIN-<id>" events.
+  std::span<const RelatedWindow> related;
   // Nested windows are unloaded after they return, SYBUSY after hiding.
   bool unloads_after_use;
   // SYBUSY gets NUM-AVISO ("2286" while showing) besides its function.
@@ -68,8 +83,11 @@ class WindowSteps {
   // "R", "P" or "B", in windows that list them.
   virtual void Action(Window& /*window*/, char /*action*/) {}
   // Option and key for a related window; positions 216-415 are spaces.
-  virtual void PrepareRelated(Window& /*window*/, std::string_view /*target*/,
-                              ContextoChamada& /*destino*/) {}
+  // Returning false cancels the opening: nothing is called.
+  virtual bool PrepareRelated(Window& /*window*/, std::string_view /*target*/,
+                              ContextoChamada& /*destino*/) {
+    return true;
+  }
   // After the related window has returned.
   virtual void AfterRelated(Window& /*window*/, std::string_view /*target*/,
                             const ContextoChamada& /*destino*/) {}
@@ -106,6 +124,20 @@ class Window {
   // EVENTO-TELA compared on its 18 characters.
   bool Is(std::string_view event) const { return head_.evento_tela->Equals(event); }
 
+  // The page row the person selected (1-22), read from LINHA-SELEC once when
+  // the screen returned and checked against the rows the page shows
+  // (PAGINA-CONSULTA, at most QTD-LINHAS of them); 0 when none is.
+  std::size_t selected_row() const { return selected_row_; }
+  // As selected_row(), for a step that needs one: without a selection it
+  // leaves kNoRowSelected in COD-MENSAGEM and returns 0.
+  std::size_t RequireSelectedRow();
+
+  // Copies OPCAO-CHAMADA and CHAVE-CHAMADA (positions 216-415) of
+  // CONTEXTO-DESTINO over those of the received record, so that the caller
+  // finds what this window hands back. CONTEXTO-DESTINO holds the received
+  // record as copied at start or by the last related-window opening.
+  void HandBackKey();
+
   // The wait indicator (SYBUSY "S"/"N"), then re-arming.
   void ShowBusy();
   void HideBusy();
@@ -115,8 +147,10 @@ class Window {
   // Stores the fields' current values ("A" when they were read, "I" when the
   // defaults were used); nothing when they were not read in this run.
   void SaveSettings();
-  // Opens a related window (SYTASKS "I", the nested call); false when
-  // SYTASKS refused it.
+  // Opens a related window (SYTASKS "I", the nested call); false when it was
+  // not opened: no row selected for a window that needs one, SYTASKS
+  // refused it, PrepareRelated cancelled it, or the module is already running
+  // (kWindowAlreadyRunning left in COD-MENSAGEM).
   bool OpenRelated(std::string_view target);
   // The next screen operation goes on with this window's screenset.
   void Rearm();
@@ -133,6 +167,7 @@ class Window {
   };
 
   void Start();
+  void ReadSelection();
   void Arm();
   void Act();
   void Command();
@@ -149,6 +184,8 @@ class Window {
   RecordView record_;
   Head head_;
   WindowParams* params_ = nullptr;
+  std::size_t selected_row_ = 0;
+  Window* outer_ = nullptr;  // the window whose step opened this one
 
   // Frame working fields.
   Text<8> pgm_proprio_;
@@ -177,6 +214,11 @@ class Window {
   CallSite rem63010_{"PGMS\\REM\\REM63010.DLL"};
   CallSite rtn50290_{"PGMS\\RTN\\RTN50290.DLL"};
 };
+
+// The innermost window whose event loop is running on this thread (the one a
+// screen operation is showing), null outside windows. A screen layer reads its
+// definition, e.g. to grey out related windows the system does not have.
+const Window* RunningWindow();
 
 }  // namespace fab
 

@@ -8,18 +8,21 @@
 #include "frame/fields.h"
 #include "frame/inquiry_list.h"
 #include "frame/params.h"
+#include "frame/record.h"
 
-// One page row, one lot.
-struct Inqv7030Row {
-  fab::Text<1> marca_linha;  // "S" in a filled row
-  fab::Text<16> cod_item;
-  fab::Text<15> lote;
-  fab::Text<10> data_validade;  // dd/mm/yyyy
-  fab::Text<10> data_entrada;   // dd/mm/yyyy
-  fab::Text<55> descricao_item;
-  fab::Text<4> unid_medida;
-  fab::Digits<11, 3> qtd_estoque;
-};
+// One page row, one lot (a declared record, so a window's page of them is
+// a table of typed rows). MARCA-LINHA is "S" in a filled row; the dates are
+// dd/mm/yyyy.
+#define INQV7030_ROW(X)                              \
+  X(marca_linha, "MARCA-LINHA", fab::Text<1>)        \
+  X(cod_item, "COD-ITEM", fab::Text<16>)             \
+  X(lote, "LOTE", fab::Text<15>)                     \
+  X(data_validade, "DATA-VALIDADE", fab::Text<10>)   \
+  X(data_entrada, "DATA-ENTRADA", fab::Text<10>)     \
+  X(descricao_item, "DESCRICAO-ITEM", fab::Text<55>) \
+  X(unid_medida, "UNID-MEDIDA", fab::Text<4>)        \
+  X(qtd_estoque, "QTD-ESTOQUE", fab::Digits<11, 3>)
+FAB_DECLARE_RECORD(Inqv7030Row, INQV7030_ROW);
 static_assert(sizeof(Inqv7030Row) == 122);
 
 #define INQV7030_PARAMETERS(X)                 \

@@ -7,16 +7,19 @@
 #include "frame/fields.h"
 #include "frame/inquiry_list.h"
 #include "frame/params.h"
+#include "frame/record.h"
 #include "inq/receipt_note_header.h"
 
-// One page row, one instalment.
-struct Inqv7170Row {
-  fab::Text<1> marca_linha;  // "S" in a row that holds an instalment
-  fab::Digits<8> data_venc;  // day, month, year
-  fab::Text<5> moeda;
-  fab::Digits<12, 2> valor;
-  fab::Text<48> boleto;
-};
+// One page row, one instalment (a declared record: a window's page of them
+// is a table of typed rows). MARCA-LINHA is "S" in a row that holds an
+// instalment; DATA-VENC is day, month, year.
+#define INQV7170_ROW(X)                       \
+  X(marca_linha, "MARCA-LINHA", fab::Text<1>) \
+  X(data_venc, "DATA-VENC", fab::Digits<8>)   \
+  X(moeda, "MOEDA", fab::Text<5>)             \
+  X(valor, "VALOR", fab::Digits<12, 2>)       \
+  X(boleto, "BOLETO", fab::Text<48>)
+FAB_DECLARE_RECORD(Inqv7170Row, INQV7170_ROW);
 static_assert(sizeof(Inqv7170Row) == 74);
 
 #define INQV7170_PARAMETERS(X)                              \

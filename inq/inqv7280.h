@@ -7,22 +7,24 @@
 #include "frame/fields.h"
 #include "frame/inquiry_list.h"
 #include "frame/params.h"
+#include "frame/record.h"
 #include "inq/receipt_note_header.h"
 
-// One page row, one transfer.
-struct Inqv7280Row {
-  fab::Digits<3> linha_nrm;
-  fab::Text<16> cod_item;
-  fab::Text<4> unid_medida;
-  fab::Text<1> procedencia;
-  fab::Text<55> descricao;
-  fab::Text<5> documento;
-  fab::Text<10> num_docum;
-  fab::Text<10> localizacao;
-  fab::Text<15> lote;
-  fab::Digits<8> data;  // day, month, year
-  fab::Digits<11, 3> qtd_estoque;
-};
+// One page row, one transfer (a declared record: a window's page of them is
+// a table of typed rows). DATA is day, month, year.
+#define INQV7280_ROW(X)                        \
+  X(linha_nrm, "LINHA-NRM", fab::Digits<3>)    \
+  X(cod_item, "COD-ITEM", fab::Text<16>)       \
+  X(unid_medida, "UNID-MEDIDA", fab::Text<4>)  \
+  X(procedencia, "PROCEDENCIA", fab::Text<1>)  \
+  X(descricao, "DESCRICAO", fab::Text<55>)     \
+  X(documento, "DOCUMENTO", fab::Text<5>)      \
+  X(num_docum, "NUM-DOCUM", fab::Text<10>)     \
+  X(localizacao, "LOCALIZACAO", fab::Text<10>) \
+  X(lote, "LOTE", fab::Text<15>)               \
+  X(data, "DATA", fab::Digits<8>)              \
+  X(qtd_estoque, "QTD-ESTOQUE", fab::Digits<11, 3>)
+FAB_DECLARE_RECORD(Inqv7280Row, INQV7280_ROW);
 static_assert(sizeof(Inqv7280Row) == 138);
 
 #define INQV7280_PARAMETERS(X)              \

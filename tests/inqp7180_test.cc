@@ -276,6 +276,32 @@ TEST_P(Inqp7180Test, UnregisteredWindowsOpenNothingAndEachOpeningIsFresh) {
   EXPECT_EQ(LogLines("INQP7180", "I"), "2");
 }
 
+// A related window that takes its key from the line needs a line of the
+// page selected: without one, or beyond the lines listed, the frame refuses
+// it with "09041" and nothing opens; INQP7200 needs none.
+TEST_P(Inqp7180Test, RelatedWindowsOfALineNeedALineSelected) {
+  Register("INQP7320", kNestedPath);
+  Register("INQP7200", kNestedPath);
+  ScriptedScreen screen =
+      Run({Returns(kWindow, "C", "CARREGA-GRUPO"),
+           Returns(kWindow, "C", "WIN-INQP7320", {{"LINHA-SELEC", "0"}}),
+           Returns(kWindow, "C", "WIN-INQP7320", {{"LINHA-SELEC", "5"}, {"COD-MENSAGEM", "0"}}),
+           Returns(kWindow, "C", "WIN-INQP7200", {{"COD-MENSAGEM", "0"}}), Closes(kNestedWindow),
+           Closes(kWindow)});
+  EXPECT_EQ(screen.Conversation(), (std::vector<std::string>{
+                                       "PGMS\\INQ\\INQP7180 C -> C CARREGA-GRUPO",
+                                       "PGMS\\INQ\\INQP7180 C -> C WIN-INQP7320",
+                                       "PGMS\\INQ\\INQP7180 C -> C WIN-INQP7320",
+                                       "PGMS\\INQ\\INQP7180 C -> C WIN-INQP7200",
+                                       "PGMS\\TST\\TSTJ7002 S -> F",
+                                       "PGMS\\INQ\\INQP7180 C -> F",
+                                   }));
+  const auto& calls = screen.calls();
+  EXPECT_EQ(calls[2].fields.at("COD-MENSAGEM"), "09041");
+  EXPECT_EQ(calls[3].fields.at("COD-MENSAGEM"), "09041");
+  EXPECT_EQ(LogLines("INQP7180", "I"), "1");
+}
+
 // "DEVOLVE" writes the chosen line into positions 253-255 of the record the
 // caller passed, with 216-415 of the window's prepared context: the received
 // one when nothing was opened, else the last related window's.
@@ -286,6 +312,14 @@ TEST_P(Inqp7180Test, DevolveHandsTheChosenLineBack) {
     std::vector<ScreenStep> steps;
     std::string back;
   } kCases[] = {
+      {"nothing opened",
+       {Returns(kWindow, "C", "CARREGA-GRUPO"),
+        Returns(kWindow, "C", "DEVOLVE", {{"LINHA-SELEC", "3"}}), Closes(kWindow)},
+       kNoteKey + "003"},
+      {"no line selected",
+       {Returns(kWindow, "C", "CARREGA-GRUPO"),
+        Returns(kWindow, "C", "DEVOLVE", {{"LINHA-SELEC", "5"}}), Closes(kWindow)},
+       kNoteKey},
       {"after a related window",
        {Returns(kWindow, "C", "CARREGA-GRUPO"),
         Returns(kWindow, "C", "WIN-INQP7320", {{"LINHA-SELEC", "1"}}), Closes(kNestedWindow),

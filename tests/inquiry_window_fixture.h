@@ -92,7 +92,7 @@ class InquiryWindowTest : public Base {
     EXPECT_NE(slot, nullptr);
     if (slot != nullptr) {
       auto argv = v.Argv();
-      slot->entry.load()(static_cast<std::int32_t>(argv.size()), argv.data());
+      CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
     }
     EXPECT_TRUE(screen.failures().empty()) << screen.failures().front();
     EXPECT_TRUE(screen.Finished());

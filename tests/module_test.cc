@@ -69,6 +69,31 @@ TEST_F(ModuleTest, RepeatedCallsResolveOnceAndAgainAfterUnloading) {
   EXPECT_EQ(ModuleLoadCount(), before + 2);
 }
 
+// A module entered again while its call runs is refused (reported, never
+// entered, its storage untouched); unloading it from inside its own call is
+// done when that call returns.
+TEST_F(ModuleTest, ReentryIsRefusedAndUnloadingWaitsForTheRunningCall) {
+  QuietReports quiet;
+  CallSite site(kPath);
+  TststorParams::Values v;
+  v.funcao.Set("E");
+  EXPECT_EQ(site(v.funcao, v.imagem, v.chamadas), 0);
+  EXPECT_EQ(v.imagem.Trimmed(), std::to_string(FAB_REENTERED));
+  EXPECT_EQ(FAB_REENTERED, kReentered);
+  EXPECT_NE(RecentReports().back().find("TSTSTOR entered again while one of its calls is running"),
+            std::string::npos);
+  EXPECT_EQ(ReadStorage(site).substr(0, 20), std::string(20, ' '));
+  EXPECT_EQ(last_calls_, 0u);
+
+  const std::uint64_t loads = ModuleLoadCount();
+  v.funcao.Set("U");
+  EXPECT_EQ(site(v.funcao, v.imagem, v.chamadas), 0);
+  EXPECT_FALSE(IsModuleMapped("PGMS/TST/TSTSTOR"));
+  EXPECT_EQ(ReadStorage(site).substr(0, 20), std::string(20, ' '));
+  EXPECT_EQ(last_calls_, 0u);
+  EXPECT_EQ(ModuleLoadCount(), loads + 1);
+}
+
 TEST_F(ModuleTest, PathWithAndWithoutDllNameTheSameModule) {
   CallSite with_dll("PGMS\\TST\\TSTSTOR.DLL");
   CallSite without_dll("PGMS\\TST\\TSTSTOR");

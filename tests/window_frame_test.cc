@@ -17,6 +17,7 @@
 #include "frame/scripted_screen.h"
 #include "frame/service_connection.h"
 #include "frame/statement_cycle.h"
+#include "frame/window.h"
 #include "frame/window_records.h"
 #include "inq/inqp7030_tela.h"
 #include "inq/inqp7110_tela.h"
@@ -24,6 +25,7 @@
 #include "inq/inqp7180_tela.h"
 #include "inq/inqp7280_tela.h"
 #include "mrp/mrppmogn_tela.h"
+#include "tests/modules/tstjanel.h"
 #include "tests/support/test_db.h"
 
 namespace fab {
@@ -55,10 +57,9 @@ class WindowFrameTest : public DbTest {
       const char* program;
       const char* path;
     } kRegister[] = {
-        {"TSTJ7001", "PGMS\\TST\\TSTJ7001.DLL"},
-        {"TSTJ7002", "PGMS\\TST\\TSTJ7002.DLL"},
-        {"TSTJ7003", "PGMS\\TST\\TSTJ7003.DLL"},
-        {"INQP7200", "PGMS\\TST\\TSTJ7002.DLL"},
+        {"TSTJ7001", "PGMS\\TST\\TSTJ7001.DLL"}, {"TSTJ7002", "PGMS\\TST\\TSTJ7002.DLL"},
+        {"TSTJ7003", "PGMS\\TST\\TSTJ7003.DLL"}, {"INQP7200", "PGMS\\TST\\TSTJ7002.DLL"},
+        {"INQP7010", "PGMS\\TST\\TSTJ7002.DLL"},
     };
     for (const auto& r : kRegister) {
       Exec("DELETE FROM GRLATASK WHERE ATASK_PROGRAMA = " + Lit(r.program, 8));
@@ -113,7 +114,7 @@ class WindowFrameTest : public DbTest {
     ModuleSlot* slot = ResolveModule(path);
     if (slot == nullptr) return kNotResolved;
     auto argv = v.Argv();
-    return slot->entry.load()(static_cast<std::int32_t>(argv.size()), argv.data());
+    return CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
   }
 
   std::string Log() {
@@ -438,6 +439,254 @@ TEST_P(WindowFrameTest, ScriptedScreenClosesOnSurprises) {
   }
 }
 
+// The person closing the window (IND-FIM "F") runs the closing sequence and
+// nothing else, whatever the screen left in ACAO-TELA and EVENTO-TELA: the
+// statements sent are those of a plain close.
+TEST_P(WindowFrameTest, ClosingRunsOnlyTheClosingSequenceWhateverTheActionSays) {
+  setenv("FABRICA_TODAY", "20261216134501", 1);
+  auto statements_after_close = [&](const char* action, const char* event) {
+    UnloadModule(kParent);
+    ClearShownOnScreen();
+    Exec("DELETE FROM GRLAPREF WHERE APREF_MATRICULA = " + Lit(kUser, 15));
+    ScriptedScreen screen(
+        {Closes(kParent, {{"ACAO-TELA", action}, {"EVENTO-TELA", event}, {"CHAVE-TELA", "2"}})});
+    InstalledScreen installed(screen);
+    WindowParams::Values v = Context(kParent);
+    JournalStatements(true);
+    ClearJournal();
+    CallWindow(kParent, v);
+    JournalStatements(false);
+    EXPECT_EQ(screen.Conversation(), std::vector<std::string>{"PGMS\\TST\\TSTJ7001 C -> F"});
+    EXPECT_EQ(ShownOnScreen(),
+              (std::vector<Shown>{{"SYBUSY", {"S", "2286"}}, {"SYBUSY", {"N", "2286"}}}));
+    return JournaledStatements();
+  };
+  const std::vector<std::string> plain = statements_after_close("", "");
+  ASSERT_FALSE(plain.empty());
+  const struct {
+    const char* action;
+    const char* event;
+  } kStale[] = {
+      {"C", "WIN-INQP7200"},
+      {"C", "MENSAGEM"},
+      {"C", "SOBRE"},
+      {"C", "DEVOLVE"},
+      {"R", ""},
+      {"T", ""},
+      {"E", ""},
+      {"H", ""},
+  };
+  for (const auto& c : kStale) {
+    SCOPED_TRACE(std::string(c.action) + " " + c.event);
+    EXPECT_EQ(statements_after_close(c.action, c.event), plain);
+  }
+  unsetenv("FABRICA_TODAY");
+  EXPECT_EQ(LogLines("TSTJ7001", "I"), "0");
+}
+
+// A window entered again while it runs (itself, or through the window it
+// opened) is refused by the loader: it never starts, the caller gets 09040
+// and goes on with its own record untouched, and nothing is unloaded.
+TEST_P(WindowFrameTest, WindowEnteredAgainWhileRunningIsRefused) {
+  QuietReports quiet;
+  const std::string text =
+      QueryOne("SELECT ANOTE_TEXTO FROM GRLANOTE WHERE ANOTE_CODIGO = '09040'");
+  {
+    SCOPED_TRACE("TSTJ7001 opens itself");
+    const std::uint64_t reports = ReportCount();
+    ScriptedScreen screen = Play(
+        kParent, {Returns(kParent, "C", "WIN-TSTJ7001", {{"CHAVE-TELA", "MINHA"}, {"ORDEM", "4"}}),
+                  Closes(kParent)});
+    EXPECT_EQ(screen.Conversation(), (std::vector<std::string>{
+                                         "PGMS\\TST\\TSTJ7001 C -> C WIN-TSTJ7001",
+                                         "PGMS\\TST\\TSTJ7001 C -> F",
+                                     }));
+    const auto& after = screen.calls()[1].fields;
+    EXPECT_EQ(after.at("COD-MENSAGEM"), "09040");
+    EXPECT_EQ(after.at("TEXTO-MENSAGEM"), Padded(text, 62));
+    EXPECT_EQ(after.at("CHAVE-TELA"), Padded("MINHA", 10));
+    EXPECT_EQ(after.at("ORDEM"), "4");
+    EXPECT_EQ(after.at("RETORNO"), "  ");
+    EXPECT_GT(ReportCount(), reports);
+    EXPECT_NE(RecentReports().back().find("PGMS/TST/TSTJ7001 entered again"), std::string::npos)
+        << RecentReports().back();
+    EXPECT_TRUE(IsModuleMapped("PGMS/TST/TSTJ7001"));
+  }
+  {
+    SCOPED_TRACE("TSTJ7001 opens TSTJ7002, which opens TSTJ7001");
+    UnloadModule(kParent);
+    ScriptedScreen screen =
+        Play(kParent, {Returns(kParent, "C", "WIN-INQP7200", {{"CHAVE-TELA", "LOC-01"}}),
+                       Returns(kChild, "C", "WIN-TSTJ7001"), Closes(kChild), Closes(kParent)});
+    EXPECT_EQ(screen.Conversation(), (std::vector<std::string>{
+                                         "PGMS\\TST\\TSTJ7001 C -> C WIN-INQP7200",
+                                         "PGMS\\TST\\TSTJ7002 S -> C WIN-TSTJ7001",
+                                         "PGMS\\TST\\TSTJ7002 C -> F",
+                                         "PGMS\\TST\\TSTJ7001 C -> F",
+                                     }));
+    const auto& calls = screen.calls();
+    EXPECT_EQ(calls[2].fields.at("COD-MENSAGEM"), "09040");
+    // The outer window's record is as its own events left it.
+    auto before = calls[0].fields;
+    auto after = calls[3].fields;
+    for (const char* changed : {"ACAO-TELA", "EVENTO-TELA", "CHAVE-TELA", "RETORNO"}) {
+      before.erase(changed);
+      after.erase(changed);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(calls[3].fields.at("CHAVE-TELA"), Padded("LOC-01", 10));
+    EXPECT_EQ(calls[3].fields.at("RETORNO"), "NN");
+    EXPECT_EQ(LogLines("TSTJ7002", "I"), "1");
+  }
+}
+
+// A window unloaded while one of its calls is running (by the window it
+// opened) keeps its storage until that call returns; then it is unloaded.
+TEST_P(WindowFrameTest, UnloadingARunningWindowWaitsForItsCallToReturn) {
+  QuietReports quiet;
+  const std::uint64_t loads = ModuleLoadCount();
+  ScriptedScreen screen =
+      Play(kKeeper, {Returns(kKeeper, "C", "WIN-INQP7200", {{"CHAVE-TELA", "LOC-07"}}),
+                     Returns(kChild, "C", "DESCARREGA"), Closes(kChild),
+                     Returns(kKeeper, "C", "SOBRE"), Closes(kKeeper)});
+  EXPECT_EQ(screen.calls().size(), 5u);
+  EXPECT_EQ(screen.calls()[3].fields.at("CHAVE-TELA"), Padded("LOC-07", 10));
+  EXPECT_EQ(screen.calls()[4].fields.at("CHAVE-TELA"), Padded("LOC-07", 10));
+  bool reported = false;
+  for (const std::string& line : RecentReports()) {
+    reported =
+        reported || line.find("PGMS/TST/TSTJ7003 is unloaded when its running call returns") !=
+                        std::string::npos;
+  }
+  EXPECT_TRUE(reported);
+  EXPECT_FALSE(IsModuleMapped("PGMS/TST/TSTJ7003"));
+  // Called again, it starts from fresh storage.
+  ScriptedScreen again = Play(kKeeper, {Closes(kKeeper)});
+  EXPECT_EQ(again.calls()[0].fields.at("CHAVE-TELA"), Padded("", 10));
+  EXPECT_GT(ModuleLoadCount(), loads);
+}
+
+// LINHA-SELEC is read by the frame once per event and checked against the
+// rows the page shows: a window whose key comes from the selected row opens
+// only with such a row, and gets its number; otherwise 09041 and nothing is
+// asked of SYTASKS.
+TEST_P(WindowFrameTest, RelatedWindowFromTheSelectedRowNeedsARowOnThePage) {
+  const struct {
+    const char* loaded;
+    const char* selected;
+    const char* key;  // empty: refused
+  } kCases[] = {
+      {"3", "01", "ITEM-1"},   {"3", "03", "ITEM-3"}, {"3", "00", ""}, {"3", "04", ""},
+      {"30", "22", "ITEM-22"}, {"30", "23", ""},      {"0", "01", ""}, {"3", "99", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.loaded) + " rows, row " + c.selected);
+    UnloadModule(kKeeper);
+    Exec("DELETE FROM GRLATLOG WHERE ATLOG_MATRICULA = " + Lit(kUser, 15));
+    const bool opens = c.key[0] != '\0';
+    std::vector<ScreenStep> steps = {
+        Returns(kKeeper, "C", "CARREGA-GRUPO", {{"CHAVE-TELA", c.loaded}}),
+        Returns(kKeeper, "C", "WIN-INQP7010", {{"LINHA-SELEC", c.selected}})};
+    if (opens) steps.push_back(Closes(kChild));
+    steps.push_back(Closes(kKeeper));
+    ScriptedScreen screen = Play(kKeeper, steps);
+    const auto& calls = screen.calls();
+    const auto& last = calls.back().fields;
+    if (opens) {
+      ASSERT_EQ(calls.size(), 4u);
+      EXPECT_EQ(calls[2].fields.at("CHAVE-TELA"), Padded(c.key, 10));
+      EXPECT_EQ(last.at("LINHA-VISTA"), c.selected);
+      EXPECT_EQ(last.at("COD-MENSAGEM"), "00000");
+      EXPECT_EQ(LogLines("TSTJ7003", "I"), "1");
+    } else {
+      ASSERT_EQ(calls.size(), 3u);
+      EXPECT_EQ(last.at("COD-MENSAGEM"), "09041");
+      EXPECT_EQ(last.at("LINHA-VISTA"), "00");
+      EXPECT_EQ(LogLines("TSTJ7003", "I"), "0");
+    }
+  }
+}
+
+// A step may cancel an opening after SYTASKS agreed: nothing is called.
+TEST_P(WindowFrameTest, PreparedOpeningCanBeCancelled) {
+  ScriptedScreen screen =
+      Play(kKeeper,
+           {Returns(kKeeper, "C", "WIN-INQP7200", {{"CHAVE-TELA", "CANCELA"}}), Closes(kKeeper)});
+  EXPECT_EQ(screen.Conversation(), (std::vector<std::string>{
+                                       "PGMS\\TST\\TSTJ7003 C -> C WIN-INQP7200",
+                                       "PGMS\\TST\\TSTJ7003 C -> F",
+                                   }));
+  EXPECT_EQ(screen.calls()[1].fields.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(screen.calls()[1].fields.at("RETORNO"), "  ");
+}
+
+// Handing back: the key area of CONTEXTO-DESTINO (the received record as
+// copied at start) goes over the caller's record, with the selected row's
+// item in it; a window started by the menu host does it too. Without a
+// selected row nothing is handed back.
+TEST_P(WindowFrameTest, HandBackWritesTheKeyAreaOfTheCallersRecord) {
+  const struct {
+    const char* selected;
+    const char* key;  // empty: refused
+  } kCases[] = {{"02", "ITEM-2"}, {"05", ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.selected);
+    UnloadModule(kKeeper);
+    WindowParams::Values v = Context(kKeeper, " ", "7");
+    v.contexto_chamada.chave_chamada.Set("ANTES");
+    ScriptedScreen screen =
+        Play(kKeeper,
+             {Returns(kKeeper, "C", "CARREGA-GRUPO", {{"CHAVE-TELA", "4"}}),
+              Returns(kKeeper, "C", "DEVOLVE", {{"LINHA-SELEC", c.selected}}), Closes(kKeeper)},
+             &v);
+    if (c.key[0] != '\0') {
+      EXPECT_EQ(v.contexto_chamada.opcao_chamada.View(), "7");
+      EXPECT_EQ(v.contexto_chamada.chave_chamada.View(),
+                Padded(std::string("A") + Padded(c.key, 16), 199));
+      EXPECT_EQ(screen.calls()[2].fields.at("COD-MENSAGEM"), "00000");
+    } else {
+      EXPECT_EQ(v.contexto_chamada.chave_chamada.View(), Padded("ANTES", 199));
+      EXPECT_EQ(screen.calls()[2].fields.at("COD-MENSAGEM"), "09041");
+    }
+  }
+}
+
+// The start resets typed page rows column by column (digits to zeros); a
+// screen sees which window it shows and which of its related windows exist.
+TEST_P(WindowFrameTest, StartResetsTypedRowsAndTheScreenSeesTheRunningWindow) {
+  class Observing : public ScriptedScreen {
+   public:
+    using ScriptedScreen::ScriptedScreen;
+    void Run(ControleTela& control, const RecordView& record, AreaTelaAux& aux) override {
+      const Window* window = RunningWindow();
+      std::string seen = window != nullptr ? window->definition().program : "none";
+      if (window != nullptr)
+        for (const RelatedWindow& related : window->definition().related)
+          seen.append(" ").append(related.program).append(related.exists ? "+" : "-");
+      seen_.push_back(seen);
+      ScriptedScreen::Run(control, record, aux);
+    }
+    std::vector<std::string> seen_;
+  };
+  Observing screen({Returns(kKeeper, "C", "WIN-INQP7200"), Closes(kChild), Closes(kKeeper)});
+  {
+    InstalledScreen installed(screen);
+    WindowParams::Values v = Context(kKeeper);
+    CallWindow(kKeeper, v);
+  }
+  EXPECT_EQ(screen.seen_, (std::vector<std::string>{
+                              "TSTJ7003 INQP7200+ INQP7999- INQP7010+ TSTJ7001+",
+                              "TSTJ7002 TSTJ7001+",
+                              "TSTJ7003 INQP7200+ INQP7999- INQP7010+ TSTJ7001+",
+                          }));
+  EXPECT_EQ(RunningWindow(), nullptr);
+  std::string row = Padded("", 16) + "0000000" + " ";
+  std::string page;
+  for (int i = 0; i < 22; ++i) page += row;
+  EXPECT_EQ(screen.calls()[0].fields.at("PAGINA-CONSULTA"), page);
+  EXPECT_EQ(screen.calls()[0].fields.at("LINHA-SELEC"), "00");
+}
+
 FAB_INSTANTIATE_DB_TEST(WindowFrameTest);
 
 // --- Window data records -------------------------------------------------------
@@ -522,6 +771,38 @@ TEST(WindowRecordTest, ResetAndRefusedValues) {
   EXPECT_EQ(Bytes(fresh, 1, 2), "  ") << "program storage starts as spaces";
   MrppmognTela mrp;
   EXPECT_EQ(ViewOf(mrp).Get("ITEM-SELEC").size(), 16u);
+}
+
+// A table of typed rows: reset column by column, each row read and written
+// as a record of its own; no entry past the table.
+TEST(WindowRecordTest, TypedRowsAreRecordsOfTheirOwn) {
+  QuietReports quiet;
+  TstjanelTela record;
+  const RecordView view = ViewOf(record);
+  view.Reset();
+  const RecordView third = view.Entry("PAGINA-CONSULTA", 2);
+  ASSERT_NE(third.bytes, nullptr);
+  EXPECT_EQ(third.size, sizeof(TstjanelLinha));
+  EXPECT_EQ(third.Get("QUANTIDADE"), "0000000");
+  ASSERT_TRUE(third.Set("COD-ITEM", "A-3"));
+  ASSERT_TRUE(third.Set("QUANTIDADE", "1250"));
+  EXPECT_EQ(record.pagina_consulta[2].cod_item.Trimmed(), "A-3");
+  EXPECT_EQ(record.pagina_consulta[2].quantidade.Scaled(), 1250u);
+  EXPECT_EQ(record.pagina_consulta[1].quantidade.View(), "0000000");
+  const RecordField* page = view.Find("PAGINA-CONSULTA");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->entry_count, 22u);
+  EXPECT_EQ(page->entry_width, 24u);
+  EXPECT_EQ(page->width, 22u * 24u);
+  EXPECT_EQ(view.Entry("PAGINA-CONSULTA", 22).bytes, nullptr);
+  EXPECT_EQ(view.Entry("ORDEM", 0).bytes, nullptr);
+  EXPECT_EQ(view.Entry("NADA", 0).bytes, nullptr);
+  // A page of plain text rows has entries but no columns.
+  Inqp7030Tela inqp7030;
+  const RecordField* text_page = ViewOf(inqp7030).Find("PAGINA-CONSULTA");
+  EXPECT_EQ(text_page->entry_count, 22u);
+  EXPECT_EQ(text_page->entry_fields, nullptr);
+  EXPECT_EQ(ViewOf(inqp7030).Entry("PAGINA-CONSULTA", 0).bytes, nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tests/modules/tstjanel.h"
 
 #include <cstring>
+#include <string>
 
 #include "frame/params.h"
 #include "frame/window.h"
@@ -12,7 +13,12 @@
 
 namespace {
 
-constexpr const char* kRelated[] = {"INQP7200", "INQP7999"};
+constexpr fab::RelatedWindow kRelated[] = {
+    {"INQP7200", true, false},
+    {"INQP7999", false, false},
+    {"INQP7010", true, true},
+    {"TSTJ7001", true, false},
+};
 
 #if TSTJANEL_FULL
 constexpr fab::WindowSetting kSettings[] = {{"ORDEM", "1"}, {"FILTRO", "T"}};
@@ -59,16 +65,43 @@ class Steps : public fab::WindowSteps {
     if (!window.definition().settings.empty()) window.SaveSettings();
   }
   void Command(fab::Window& window) override {
-    if (window.Is("MENSAGEM")) fab::SetMessage(dados_.cod_mensagem, "00236");
+    if (window.Is("MENSAGEM")) {
+      fab::SetMessage(dados_.cod_mensagem, "00236");
+    } else if (window.Is("CARREGA-GRUPO")) {
+      // As many rows as CHAVE-TELA says.
+      const std::size_t rows = std::stoul("0" + std::string(dados_.chave_tela.Trimmed()));
+      for (std::size_t i = 0; i < rows && i < 22; ++i) {
+        dados_.pagina_consulta[i].cod_item.Set("ITEM-" + std::to_string(i + 1));
+        dados_.pagina_consulta[i].quantidade.SetScaled(100 * (i + 1));
+        dados_.pagina_consulta[i].marca.Set("S");
+      }
+      dados_.qtd_linhas.SetScaled(rows);
+      dados_.qtd_pagina.SetScaled(rows < 22 ? rows : 22);
+      dados_.pos_pagina = dados_.qtd_pagina;
+    } else if (window.Is("DEVOLVE")) {
+      const std::size_t row = window.RequireSelectedRow();
+      if (row == 0) return;
+      std::memcpy(window.destination().chave_chamada.bytes + 1,
+                  dados_.pagina_consulta[row - 1].cod_item.bytes, 16);
+      window.HandBackKey();
+    }
   }
   void Action(fab::Window& /*window*/, char action) override {
     const char text[] = {'A', 'C', 'A', 'O', ' ', action};
     dados_.chave_tela.Set(std::string_view(text, sizeof text));
   }
-  void PrepareRelated(fab::Window& /*window*/, std::string_view /*target*/,
+  bool PrepareRelated(fab::Window& window, std::string_view target,
                       fab::ContextoChamada& destino) override {
+    if (dados_.chave_tela.Equals("CANCELA")) return false;
+    dados_.linha_vista.SetScaled(window.selected_row());
     destino.opcao_chamada.Set("1");
-    std::memcpy(destino.chave_chamada.bytes + 1, dados_.chave_tela.bytes, 10);
+    if (target == "INQP7010") {
+      std::memcpy(destino.chave_chamada.bytes + 1,
+                  dados_.pagina_consulta[window.selected_row() - 1].cod_item.bytes, 10);
+    } else {
+      std::memcpy(destino.chave_chamada.bytes + 1, dados_.chave_tela.bytes, 10);
+    }
+    return true;
   }
   void AfterRelated(fab::Window& /*window*/, std::string_view /*target*/,
                     const fab::ContextoChamada& destino) override {

@@ -1,11 +1,14 @@
 // TSTJ7002, the nested test window (tstjanel.h).
 #include <cstring>
 
+#include "frame/module.h"
 #include "frame/params.h"
 #include "frame/window.h"
 #include "tests/modules/tstjanel.h"
 
 namespace {
+
+constexpr fab::RelatedWindow kRelated[] = {{"TSTJ7001", true, false}};
 
 constexpr fab::WindowDefinition kDefinition{"TSTJ7002",
                                             "01.00",
@@ -13,7 +16,7 @@ constexpr fab::WindowDefinition kDefinition{"TSTJ7002",
                                             "PGMS\\TST\\TSTJ7002",
                                             "",
                                             {},
-                                            {},
+                                            kRelated,
                                             /*unloads_after_use=*/false,
                                             /*busy_with_number=*/false};
 
@@ -31,7 +34,9 @@ class Steps : public fab::WindowSteps {
   void Close(fab::Window& window) override {
     std::memcpy(window.received().chave_chamada.bytes + 1, dados_.chave_tela.bytes, 10);
   }
-  void Command(fab::Window& /*window*/) override {}
+  void Command(fab::Window& window) override {
+    if (window.Is("DESCARREGA")) fab::UnloadModule("PGMS\\TST\\TSTJ7003");
+  }
 
  private:
   TstjanelTela& dados_;

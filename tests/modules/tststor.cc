@@ -1,6 +1,9 @@
 #include "tests/modules/tststor.h"
 
 #include <cstring>
+#include <string>
+
+#include "frame/module.h"
 
 namespace {
 
@@ -10,6 +13,7 @@ struct ProgramStorage {
   fab::Digits<4> digitos;
   fab::Text<10> constante{"CONSTANTE"};
   int calls = 0;
+  fab::CallSite self{"PGMS\\TST\\TSTSTOR"};
 };
 
 ProgramStorage ws;
@@ -26,6 +30,14 @@ std::int16_t Run(TststorParams& p) {
   ++TemplateCounter<TststorParams>();
   if (p.funcao.Equals("W")) {
     ws.campo.Fill('X');
+    ++ws.calls;
+  } else if (p.funcao.Equals("E")) {
+    TststorParams::Values inner;
+    inner.funcao.Set("W");
+    p.imagem.Set(std::to_string(ws.self.CallWith(inner)));
+  } else if (p.funcao.Equals("U")) {
+    fab::UnloadModule("PGMS\\TST\\TSTSTOR");
+    ws.campo.Fill('U');
     ++ws.calls;
   } else if (p.funcao.Equals("R")) {
     char* out = p.imagem.bytes;

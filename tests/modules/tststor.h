@@ -2,6 +2,10 @@
 // its program storage holds and changes it on request.
 //   FUNCAO "R": copies its storage into IMAGEM and the call count into CHAMADAS.
 //   FUNCAO "W": fills its text field with 'X' and counts the call.
+//   FUNCAO "E": calls itself (function "W") while running and puts that
+//               call's return code into IMAGEM, in decimal.
+//   FUNCAO "U": unloads itself, then fills its text field with 'U' and
+//               counts the call.
 #ifndef FABRICA_TESTS_MODULES_TSTSTOR_H_
 #define FABRICA_TESTS_MODULES_TSTSTOR_H_
 
