@@ -12,8 +12,10 @@
 #include "frame/handles.h"
 #include "frame/module.h"
 #include "frame/report.h"
+#include "frame/screen_operation.h"
 #include "frame/screen_services.h"
 #include "frame/scripted_screen.h"
+#include "frame/window.h"
 #include "tests/inquiry_window_fixture.h"
 #include "tests/receipt_lines_fixture.h"
 
@@ -335,6 +337,36 @@ TEST_P(Inqp7180Test, DevolveHandsTheChosenLineBack) {
     EXPECT_EQ(received.substr(215), Pad(c.back, 200));
     EXPECT_EQ(received.substr(0, 40), Pad("PGMS\\INQ\\INQP7180.DLL", 40));
   }
+}
+
+// A screen that reads which related windows the running window says the
+// system has, then closes it.
+class RelatedWindowsScreen : public ScreenOperation {
+ public:
+  void Run(ControleTela& /*control*/, const RecordView& record, AreaTelaAux& /*aux*/) override {
+    if (const Window* window = RunningWindow(); window != nullptr) {
+      for (const RelatedWindow& related : window->definition().related)
+        (related.exists ? existing : missing).emplace_back(related.program);
+    }
+    record.Set("IND-FIM", "F");
+  }
+  std::vector<std::string> existing;
+  std::vector<std::string> missing;
+};
+
+// The definition names the twenty related windows and which of them the
+// system has, so that a screen can grey out the others.
+TEST_P(Inqp7180Test, TheDefinitionSaysWhichRelatedWindowsExist) {
+  RelatedWindowsScreen screen;
+  InstalledScreen installed(screen);
+  WindowParams::Values v = Context("PGMS\\INQ\\INQP7180.DLL", kNoteKey);
+  ModuleSlot* slot = ResolveModule(kWindow);
+  ASSERT_NE(slot, nullptr);
+  auto argv = v.Argv();
+  CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
+  EXPECT_EQ(screen.existing, std::vector<std::string>{"INQP7280"});
+  EXPECT_EQ(screen.missing.size(), 19u);
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM GRLATASK WHERE ATASK_PROGRAMA = 'INQP7280'"), "1");
 }
 
 // A note that is not on file: the start fails with INQV7180's message in a
