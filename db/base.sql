@@ -51,11 +51,11 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09037', 'Falha de leit
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09038', 'Funcao desconhecida da rotina');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09039', 'Dados da chamada incompletos ou invalidos');
 -- 09040-09049: the window frame.
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09040', 'Programa ja esta em uso nesta sessao; nao foi aberto de novo');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma linha da lista antes desta opcao');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09040', 'Programa já está em uso nesta sessão; não foi aberto de novo');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09041', 'Selecione uma linha da lista antes desta opção');
 -- 09060-09069: the purchase-requisition data service.
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09060', 'Requisicao de compra nao cadastrada');
-INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisicao de compra nao lida; veja o erro do banco');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09060', 'Requisição de compra não cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisição de compra não lida; veja o erro do banco');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.

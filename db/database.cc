@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include "db/demo_calendar.h"
+#include "frame/latin1.h"
 #include "frame/odbc.h"
 
 namespace fab::db {
@@ -84,7 +85,12 @@ Status Execute(const Binary4& connection, std::string_view statement) {
 
 Status ExecuteScript(const Binary4& connection, std::string_view script) {
   for (const std::string& statement : SplitStatements(script)) {
-    Status status = Execute(connection, statement);
+    // The scripts are UTF-8 files; the databases hold Latin-1.
+    std::string latin1;
+    std::string why;
+    if (!Utf8ToLatin1(statement, &latin1, &why))
+      return Status::Error("the script holds " + why + " of: " + statement.substr(0, 120));
+    Status status = Execute(connection, latin1);
     if (!status.ok()) return status;
   }
   return Status::Ok();

@@ -35,8 +35,9 @@ std::vector<std::string> SplitStatements(std::string_view script);
 // The tables the schema creates, in its order.
 std::vector<std::string> SchemaTables();
 
-// Runs every statement of a script; stops at the first failure, naming the
-// statement and the driver's diagnostic.
+// Runs every statement of a script, a UTF-8 text (the files in db/ are UTF-8),
+// each turned into Latin-1 first as the databases hold it; stops at the first
+// failure (or a character Latin-1 lacks), naming the statement and the cause.
 Status ExecuteScript(const Binary4& connection, std::string_view script);
 
 // Runs one statement.

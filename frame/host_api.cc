@@ -62,6 +62,30 @@ std::string RedactConnectionString(std::string_view connection_string) {
   return out;
 }
 
+namespace {
+
+// Records hold Latin-1 bytes; a PostgreSQL connection would otherwise take
+// them for the database's encoding (UTF-8, usually) and refuse or garble
+// them. The SQLite driver stores and returns the bytes as they are.
+bool SetLatin1ClientEncoding(SQLHDBC hdbc) {
+  SQLCHAR name[64] = {0};
+  SQLSMALLINT length = 0;
+  if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof(name), &length))) return true;
+  if (std::string_view(reinterpret_cast<const char*>(name)) != "PostgreSQL") return true;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, hdbc, &stmt))) return false;
+  static const char kSet[] = "SET client_encoding TO 'LATIN1'";
+  const SQLRETURN rc =
+      SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kSet)), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc))
+    Report("fabrica",
+           "cannot set the client encoding to LATIN1: " + Diagnostics(SQL_HANDLE_STMT, stmt));
+  SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  return SQL_SUCCEEDED(rc);
+}
+
+}  // namespace
+
 }  // namespace fab
 
 extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int32_t* conn) {
@@ -93,6 +117,12 @@ extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int3
   if (!SQL_SUCCEEDED(rc)) {
     fab::Report("fabrica",
                 "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));
+    SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, henv);
+    return -1;
+  }
+  if (!fab::SetLatin1ClientEncoding(hdbc)) {
+    SQLDisconnect(hdbc);
     SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
     SQLFreeHandle(SQL_HANDLE_ENV, henv);
     return -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/host_api.h"
+#include "frame/latin1.h"
 #include "frame/numbers.h"
 #include "frame/screen_services.h"
 #include "host/catalog.h"
@@ -65,8 +66,8 @@ bool ParseDecimal(const std::string& text, std::size_t width, std::size_t decima
   return true;
 }
 
-// The bytes without trailing spaces, other characters than printable ASCII
-// written as escapes.
+// The Latin-1 bytes without trailing spaces, as UTF-8 for the terminal;
+// control characters written as escapes.
 std::string Printable(const char* bytes, std::size_t size) {
   while (size > 0 && bytes[size - 1] == ' ') --size;
   std::string out;
@@ -74,6 +75,8 @@ std::string Printable(const char* bytes, std::size_t size) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     if (c == 0)
       out += "\\0";
+    else if (c >= 0xA0)
+      out += Latin1ToUtf8(std::string_view(bytes + i, 1));
     else if (c < 0x20 || c >= 0x7f) {
       char hex[5];
       std::snprintf(hex, sizeof(hex), "\\x%02x", c);
@@ -112,7 +115,11 @@ bool CallRecord::Has(const std::string& name) const {
   return Find(name, &index) != nullptr;
 }
 
-Status CallRecord::Set(const std::string& name, const std::string& value) {
+Status CallRecord::Set(const std::string& name, const std::string& utf8_value) {
+  std::string value;
+  std::string why;
+  if (!Utf8ToLatin1(utf8_value, &value, &why))
+    return Status::Error(name + "=" + utf8_value + ": holds " + why);
   std::size_t index = 0;
   const ParamInfo* param = Find(name, &index);
   if (param == nullptr) {
@@ -123,7 +130,7 @@ Status CallRecord::Set(const std::string& name, const std::string& value) {
                          "; its parameters are: " + known);
   }
   std::vector<char>& field = fields_[index];
-  const std::string where = name + "=" + value + ": ";
+  const std::string where = name + "=" + utf8_value + ": ";
   switch (param->kind) {
     case FieldKind::kText:
       if (value.size() > param->width)

@@ -12,6 +12,7 @@
 #include "app/window_services.h"
 #include "frame/clock.h"
 #include "frame/dates.h"
+#include "frame/latin1.h"
 #include "frame/module.h"
 #include "frame/numbers.h"
 #include "frame/report.h"
@@ -80,7 +81,7 @@ std::string MessageText(CodMensagem code) {
   Text<62> text;
   CodMensagem asked = code;
   synote(asked, text);
-  return Trim(text.View());
+  return Latin1ToUtf8(Trim(text.View()));
 }
 
 // The first order number of each level statement RTN50330 sends.

@@ -13,6 +13,7 @@
 #include "frame/clock.h"
 #include "frame/dates.h"
 #include "frame/file_handler.h"
+#include "frame/latin1.h"
 #include "frame/module.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
@@ -83,7 +84,7 @@ std::string ReadForecast(RowReader& reader, const Text<2>& company, const Text<8
               << " AND AMSET_ENTRE_CONT = " << Quoted(contracted)
               << " AND AMSET_PRIORIDADE = " << Quoted(r.prioridade);
   const auto rows = reader.Rows(sql, 1, 8);
-  return rows.empty() ? "" : rows[0][0];
+  return rows.empty() ? "" : Latin1ToUtf8(rows[0][0]);
 }
 
 // Day numbers to dates, from the factory calendar.
@@ -99,7 +100,7 @@ std::string MessageText(RowReader& reader, const CodMensagem& code) {
   SqlText<200> sql;
   sql.Begin() << "SELECT ANOTE_TEXTO FROM GRLANOTE WHERE ANOTE_CODIGO = " << Quoted(code);
   const auto rows = reader.Rows(sql, 1, 62);
-  return rows.empty() ? "" : rows[0][0];
+  return rows.empty() ? "" : Latin1ToUtf8(rows[0][0]);
 }
 
 // A temporary file for this job; "" when none could be made.

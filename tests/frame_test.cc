@@ -10,6 +10,7 @@
 #include "frame/dialect.h"
 #include "frame/fields.h"
 #include "frame/host_api.h"
+#include "frame/latin1.h"
 #include "frame/module.h"
 #include "frame/numbers.h"
 #include "frame/sql_text.h"
@@ -230,6 +231,48 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"PGMS\\RTN\\", ""}, PathCase{"PGMS", ""},
                       PathCase{"OTHER\\SYSQLER", ""}, PathCase{"PGMS\\A\\B\\C", ""},
                       PathCase{"PGMS\\RTN\\RTN 50150", ""}, PathCase{"", ""}));
+
+// Latin-1 to UTF-8 and back at the terminal's edge: every Latin-1 byte has
+// its character; UTF-8 that is broken or names a character beyond U+00FF is
+// refused with its cause and position, the output left as it was.
+TEST(Latin1Test, ConvertsBothWaysAndRefusesWhatLatin1CannotHold) {
+  const struct {
+    const char* latin1;
+    const char* utf8;
+  } kPairs[] = {
+      {"", ""},
+      {"ALM-01", "ALM-01"},
+      {"Localiza\xE7\xE3o", "Localiza\xC3\xA7\xC3\xA3o"},
+      {"\xC7\xC3O N\xBA 5 \xFF\xA0", "\xC3\x87\xC3\x83O N\xC2\xBA 5 \xC3\xBF\xC2\xA0"},
+      {"\x80", "\xC2\x80"},
+  };
+  for (const auto& p : kPairs) {
+    SCOPED_TRACE(p.utf8);
+    EXPECT_EQ(Latin1ToUtf8(p.latin1), p.utf8);
+    std::string back = "old";
+    ASSERT_TRUE(Utf8ToLatin1(p.utf8, &back));
+    EXPECT_EQ(back, p.latin1);
+  }
+  const struct {
+    const char* utf8;
+    const char* why;
+  } kRefused[] = {
+      {"caf\xC3", "bytes that are not UTF-8 at byte 4"},
+      {"\xE2\x82\xAC 10", "a character that Latin-1 does not have at byte 1"},  // the euro sign
+      {"ab\xC5\x93", "a character that Latin-1 does not have at byte 3"},
+      {"\xA9", "bytes that are not UTF-8 at byte 1"},
+      {"x\xC3(", "bytes that are not UTF-8 at byte 2"},
+      {"\xC1\x81", "bytes that are not UTF-8 at byte 1"},  // overlong 'A'
+  };
+  for (const auto& r : kRefused) {
+    SCOPED_TRACE(r.why);
+    std::string out = "kept";
+    std::string why;
+    EXPECT_FALSE(Utf8ToLatin1(r.utf8, &out, &why));
+    EXPECT_EQ(out, "kept");
+    EXPECT_EQ(why, r.why);
+  }
+}
 
 TEST(RedactTest, HidesEveryPasswordValue) {
   EXPECT_EQ(RedactConnectionString("DRIVER={PostgreSQL ANSI};Server=h;Uid=u;Pwd=s3cret;Port=5"),

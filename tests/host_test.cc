@@ -755,8 +755,11 @@ class InquiryCallTest : public DemoDatabaseTest {
   static std::string Page(int n, const std::string& item, const std::string& lot,
                           const std::string& dates, const std::string& descricao,
                           const std::string& unit, const std::string& quantity) {
+    // Padded to a width in characters: the terminal's text is UTF-8.
     auto padded = [](std::string s, std::size_t width) {
-      s.resize(width, ' ');
+      std::size_t chars = 0;
+      for (char c : s) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+      s.append(width > chars ? width - chars : 0, ' ');
       return s;
     };
     return "PAGINA-CONSULTA(" + std::to_string(n) + ")=S" + padded(item, 16) + padded(lot, 15) +
@@ -803,6 +806,29 @@ TEST_P(InquiryCallTest, RunsTheServiceAsItsWindowDoes) {
     ASSERT_EQ(r.status, 0) << r.Describe();
     EXPECT_EQ(r.err, "") << r.Describe();
     for (const std::string& line : c.lines) EXPECT_TRUE(r.HasLine(line)) << line << r.Describe();
+  }
+}
+
+// The terminal speaks UTF-8, the records Latin-1: an accented key typed in
+// UTF-8 finds the demo lots stored in Latin-1, and their accented lot codes
+// and description print as UTF-8. Text Latin-1 cannot hold is refused.
+TEST_P(InquiryCallTest, AccentedTextsCrossTheTerminalEdgeAsUtf8) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  ASSERT_FALSE(HasFailure());
+  Outcome r = Fabrica(
+      {"call", "INQV7030", "LOCALIZACAO=DEPÓSITO-A", "FILTRO-LOTE=T", "ORDEM-LISTA=6"}, env);
+  ASSERT_EQ(r.status, 0) << r.Describe();
+  EXPECT_TRUE(r.HasLine(Counters("CARREGA-GRUPO", 2, 2, 2))) << r.Describe();
+  EXPECT_TRUE(
+      r.HasLine(Page(1, "MP-3500", "AÇO-GALV-Nº18", "00/00/000020/11/2026",
+                     "CHAPA DE AÇO GALVANIZADO Nº 18 - ÚLTIMA REMESSA", "KG", "00000340250")))
+      << r.Describe();
+  EXPECT_TRUE(r.HasLine("LOCALIZACAO=DEPÓSITO-A")) << r.Describe();
+  for (const char* bad : {"LOCALIZACAO=DEP\xD3SITO", "LOCALIZACAO=\xE2\x82\xAC"}) {
+    r = Fabrica({"call", "INQV7030", bad}, env);
+    EXPECT_EQ(r.status, 2) << r.Describe();
+    EXPECT_NE(r.err.find("LOCALIZACAO="), std::string::npos) << r.Describe();
   }
 }
 

@@ -283,6 +283,31 @@ TEST_P(Inqv7030Test, PageRowsShowDatesWithSlashesAndTheQuantityAsDigits) {
   for (std::size_t i = 6; i < kPageRows; ++i) EXPECT_EQ(Bytes(v.pagina_consulta[i]), empty);
 }
 
+// Records hold Latin-1, one byte a character: an accented location as key,
+// an accented lot code and item description come back byte for byte, at
+// their widths, on both databases.
+TEST_P(Inqv7030Test, AccentedTextsComeBackAsTheSameLatin1Bytes) {
+  const char* local = "DEP\xD3SITO-A";  // DEPÓSITO-A
+  const char* lote =
+      "A\xC7O-GALV-N\xBA"
+      "18";                                                                    // AÇO-GALV-Nº18
+  const char* descricao = "CHAPA DE A\xC7O GALVANIZADO N\xBA 18 - \xDALTIMA";  // AÇO, Nº, ÚLTIMA
+  Item("MP-3500", descricao, "KG");
+  Stock("SP01", local, "MP-3500", lote, "20261120", "340.25");
+  Stock("SP01", local, "MP-3000", "L-S\xC3O-JOS\xC9", "20261115", "75");  // L-SÃO-JOSÉ
+  Inqv7030Params::Values v = Window(local, "T", "1");
+  Call(v, "CARREGA-GRUPO", 0);
+  ASSERT_EQ(v.qtd_linhas.View(), "000000002");
+  EXPECT_EQ(Bytes(v.pagina_consulta[1]), "S" + Padded("MP-3500", 16) + Padded(lote, 15) +
+                                             "00/00/0000" + "20/11/2026" + Padded(descricao, 55) +
+                                             "KG  " + "00000340250");
+  EXPECT_EQ(v.pagina_consulta[0].lote.View(), Padded("L-S\xC3O-JOS\xC9", 15));
+  const std::vector<std::string> sent = JournaledStatements();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_NE(sent.back().find("AESTQ_LOCALIZACAO = 'DEP\xD3SITO-A'"), std::string::npos)
+      << sent.back();
+}
+
 TEST_P(Inqv7030Test, RowsAreKeptAsFetchedAndOnlyTheValidityLosesItsNuls) {
   // Written short: SQLite gives them back short (a NUL after the value),
   // PostgreSQL pads CHAR columns.
