@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kRelated[] = {"INQP7260"};
+constexpr fab::RelatedWindow kRelated[] = {{"INQP7260", false, false}};
 constexpr fab::WindowDefinition kDefinition{"INQP7110",
                                             "01.00",
                                             "09/06/97",
@@ -76,7 +76,7 @@ class Steps : public fab::WindowSteps {
   }
 
   // The requisition, or another key of it, by the target's program id.
-  void PrepareRelated(fab::Window& /*window*/, std::string_view target,
+  bool PrepareRelated(fab::Window& /*window*/, std::string_view target,
                       fab::ContextoChamada& destino) override {
     fab::inq::ContextKey to(destino);
     // Positions 216-415 arrive as spaces: a space to write is left as it is.
@@ -106,6 +106,7 @@ class Steps : public fab::WindowSteps {
     } else {
       to.Field(217, dados_.num_rc);
     }
+    return true;
   }
 
   void AfterRelated(fab::Window& /*window*/, std::string_view target,

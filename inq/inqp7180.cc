@@ -19,10 +19,16 @@ constexpr fab::WindowSetting kSettings[] = {
     {"FILTRO-SITUACAO", "T"}, {"ORDEM-LISTA", "1"}, {"IND-LISTA-1", "E"},
     {"IND-LISTA-2", "S"},     {"FILTRO-OC", "T"},
 };
-constexpr const char* kRelated[] = {
-    "INQP7200", "INQP7190", "INQP7320", "INQP7210", "INQP7310", "INQP7280", "INQP7050",
-    "INQP7290", "INQP7130", "INQP7330", "INQP7070", "INQP7020", "INQP7060", "INQP7270",
-    "INQP7120", "INQP7090", "INQP7100", "INQP7010", "INQP7250", "INQP7140",
+// INQP7280 is the one the system has. All but INQP7200 and INQP7090 take
+// their key from the selected line.
+constexpr fab::RelatedWindow kRelated[] = {
+    {"INQP7200", false, false}, {"INQP7190", false, true}, {"INQP7320", false, true},
+    {"INQP7210", false, true},  {"INQP7310", false, true}, {"INQP7280", true, true},
+    {"INQP7050", false, true},  {"INQP7290", false, true}, {"INQP7130", false, true},
+    {"INQP7330", false, true},  {"INQP7070", false, true}, {"INQP7020", false, true},
+    {"INQP7060", false, true},  {"INQP7270", false, true}, {"INQP7120", false, true},
+    {"INQP7090", false, false}, {"INQP7100", false, true}, {"INQP7010", false, true},
+    {"INQP7250", false, true},  {"INQP7140", false, true},
 };
 constexpr fab::WindowDefinition kDefinition{"INQP7180",
                                             "01.00",
@@ -108,10 +114,11 @@ class Steps : public fab::WindowSteps {
     }
   }
 
-  void PrepareRelated(fab::Window& /*window*/, std::string_view target,
+  bool PrepareRelated(fab::Window& window, std::string_view target,
                       fab::ContextoChamada& destino) override {
     fab::inq::ContextKey to(destino);
-    const std::string_view row = SelectedRow();
+    // The frame has checked the selection for the windows that need one.
+    const std::string_view row = RowText(window.selected_row());
     auto from_row = [&](std::size_t position, std::size_t first, std::size_t last) {
       to.At(position, row.substr(first - 1, last - first + 1));
     };
@@ -193,6 +200,7 @@ class Steps : public fab::WindowSteps {
       option("3");
       from_row(218, 23, 33);
     }
+    return true;
   }
 
   void AfterRelated(fab::Window& /*window*/, std::string_view target,
@@ -222,18 +230,20 @@ class Steps : public fab::WindowSteps {
     dados_.titulo_lista.Set(title);
   }
 
-  std::string_view SelectedRow() const {
-    const std::size_t selected = dados_.linha_selec.Scaled();
-    const fab::Text<237>& row =
-        dados_.pagina_consulta[selected >= 1 && selected <= 22 ? selected - 1 : 0];
-    return row.View();
+  // Page row `selected` (1-22) as text; spaces when there is none.
+  std::string_view RowText(std::size_t selected) const {
+    static const fab::Text<sizeof(Inqv7180Row)> kNoRow;
+    if (selected < 1 || selected > fab::kPageRows) return kNoRow.View();
+    return {reinterpret_cast<const char*>(&dados_.pagina_consulta[selected - 1]),
+            sizeof(Inqv7180Row)};
   }
 
   // The chosen line goes back in positions 253-255 of the caller's record.
   void HandLineBack(fab::Window& window) {
-    fab::ContextoChamada& destino = window.destination();
-    fab::inq::ContextKey(destino).At(253, SelectedRow().substr(0, 3));
-    std::memcpy(&window.received().opcao_chamada, &destino.opcao_chamada, 200);
+    const std::size_t selected = window.RequireSelectedRow();
+    if (selected == 0) return;
+    fab::inq::ContextKey(window.destination()).At(253, RowText(selected).substr(0, 3));
+    window.HandBackKey();
   }
 
   Inqp7180Tela& dados_;

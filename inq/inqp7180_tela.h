@@ -1,12 +1,13 @@
 // DADOS-TELA of INQP7180, the receipt-note lines window: 5,707 characters
 // shared with its screenset "PGMS\INQ\INQP7180". The copy of the received
 // option (position 186) has no published name; it is OPCAO-TELA here, as in
-// the other inquiry windows.
+// the other inquiry windows. PAGINA-CONSULTA holds INQV7180's page rows.
 #ifndef FABRICA_INQ_INQP7180_TELA_H_
 #define FABRICA_INQ_INQP7180_TELA_H_
 
 #include "frame/fields.h"
 #include "frame/record.h"
+#include "inq/inqv7180.h"
 
 #define INQP7180_TELA(X)                              \
   X(inicio, "", fab::Digits<2>)                       \
@@ -50,7 +51,7 @@
   X(cab_nrm_8, "CAB-NRM-8", fab::Text<1>)             \
   X(cab_nrm_9, "CAB-NRM-9", fab::Text<20>)            \
   X(cab_nrm_10, "CAB-NRM-10", fab::Text<15>)          \
-  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<fab::Text<237>, 22>)
+  X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7180Row, 22>)
 FAB_DECLARE_RECORD(Inqp7180Tela, INQP7180_TELA);
 
 static_assert(sizeof(Inqp7180Tela) == 5707);

@@ -13,31 +13,35 @@
 #include "frame/fields.h"
 #include "frame/inquiry_list.h"
 #include "frame/params.h"
+#include "frame/record.h"
 #include "inq/receipt_note_header.h"
 
-// One page row, one line of the note (237 characters).
-struct Inqv7180Row {
-  fab::Digits<3> linha_nrm;
-  fab::Text<1> separador;
-  fab::Text<16> cod_item;
-  fab::Text<2> rev_item;
-  fab::Text<1> tipo_oc;  // purchase order: kind, number, line, delivery
-  fab::Text<10> num_oc;
-  fab::Text<2> linha_oc;
-  fab::Text<2> entrega;
-  fab::Text<15> cod_aplicacao;
-  fab::Text<10> num_rc;
-  fab::Text<55> descricao;
-  fab::Text<4> unid_medida;
-  fab::Text<1> separador_2;
-  fab::Digits<8> data_entrega;    // day, month, year
-  fab::Digits<15, 3> quantidade;  // received or accepted, by IND-LISTA-1
-  fab::Text<24> ref_fornec;
-  fab::Text<1> situacao;
-  fab::Digits<8> data_conf;  // day, month, year
-  fab::Digits<15, 3> qtd_aceita;
-  fab::Text<44> reserva;
-};
+// One page row, one line of the note (237 characters; a declared record: a
+// window's page of them is a table of typed rows). The purchase order is
+// kind, number, line and delivery; dates are day, month, year; QUANTIDADE is
+// the received or the accepted quantity, by IND-LISTA-1.
+#define INQV7180_ROW(X)                            \
+  X(linha_nrm, "LINHA-NRM", fab::Digits<3>)        \
+  X(separador, "", fab::Text<1>)                   \
+  X(cod_item, "COD-ITEM", fab::Text<16>)           \
+  X(rev_item, "REV-ITEM", fab::Text<2>)            \
+  X(tipo_oc, "TIPO-OC", fab::Text<1>)              \
+  X(num_oc, "NUM-OC", fab::Text<10>)               \
+  X(linha_oc, "LINHA-OC", fab::Text<2>)            \
+  X(entrega, "ENTREGA", fab::Text<2>)              \
+  X(cod_aplicacao, "COD-APLICACAO", fab::Text<15>) \
+  X(num_rc, "NUM-RC", fab::Text<10>)               \
+  X(descricao, "DESCRICAO", fab::Text<55>)         \
+  X(unid_medida, "UNID-MEDIDA", fab::Text<4>)      \
+  X(separador_2, "", fab::Text<1>)                 \
+  X(data_entrega, "DATA-ENTREGA", fab::Digits<8>)  \
+  X(quantidade, "QUANTIDADE", fab::Digits<15, 3>)  \
+  X(ref_fornec, "REF-FORNEC", fab::Text<24>)       \
+  X(situacao, "SITUACAO", fab::Text<1>)            \
+  X(data_conf, "DATA-CONF", fab::Digits<8>)        \
+  X(qtd_aceita, "QTD-ACEITA", fab::Digits<15, 3>)  \
+  X(reserva, "", fab::Text<44>)
+FAB_DECLARE_RECORD(Inqv7180Row, INQV7180_ROW);
 static_assert(sizeof(Inqv7180Row) == 237);
 
 #define INQV7180_PARAMETERS(X)                        \

@@ -12,8 +12,10 @@
 #include "frame/handles.h"
 #include "frame/module.h"
 #include "frame/report.h"
+#include "frame/screen_operation.h"
 #include "frame/screen_services.h"
 #include "frame/scripted_screen.h"
+#include "frame/window.h"
 #include "tests/inquiry_window_fixture.h"
 #include "tests/receipt_lines_fixture.h"
 
@@ -276,6 +278,32 @@ TEST_P(Inqp7180Test, UnregisteredWindowsOpenNothingAndEachOpeningIsFresh) {
   EXPECT_EQ(LogLines("INQP7180", "I"), "2");
 }
 
+// A related window that takes its key from the line needs a line of the
+// page selected: without one, or beyond the lines listed, the frame refuses
+// it with "09041" and nothing opens; INQP7200 needs none.
+TEST_P(Inqp7180Test, RelatedWindowsOfALineNeedALineSelected) {
+  Register("INQP7320", kNestedPath);
+  Register("INQP7200", kNestedPath);
+  ScriptedScreen screen =
+      Run({Returns(kWindow, "C", "CARREGA-GRUPO"),
+           Returns(kWindow, "C", "WIN-INQP7320", {{"LINHA-SELEC", "0"}}),
+           Returns(kWindow, "C", "WIN-INQP7320", {{"LINHA-SELEC", "5"}, {"COD-MENSAGEM", "0"}}),
+           Returns(kWindow, "C", "WIN-INQP7200", {{"COD-MENSAGEM", "0"}}), Closes(kNestedWindow),
+           Closes(kWindow)});
+  EXPECT_EQ(screen.Conversation(), (std::vector<std::string>{
+                                       "PGMS\\INQ\\INQP7180 C -> C CARREGA-GRUPO",
+                                       "PGMS\\INQ\\INQP7180 C -> C WIN-INQP7320",
+                                       "PGMS\\INQ\\INQP7180 C -> C WIN-INQP7320",
+                                       "PGMS\\INQ\\INQP7180 C -> C WIN-INQP7200",
+                                       "PGMS\\TST\\TSTJ7002 S -> F",
+                                       "PGMS\\INQ\\INQP7180 C -> F",
+                                   }));
+  const auto& calls = screen.calls();
+  EXPECT_EQ(calls[2].fields.at("COD-MENSAGEM"), "09041");
+  EXPECT_EQ(calls[3].fields.at("COD-MENSAGEM"), "09041");
+  EXPECT_EQ(LogLines("INQP7180", "I"), "1");
+}
+
 // "DEVOLVE" writes the chosen line into positions 253-255 of the record the
 // caller passed, with 216-415 of the window's prepared context: the received
 // one when nothing was opened, else the last related window's.
@@ -286,6 +314,14 @@ TEST_P(Inqp7180Test, DevolveHandsTheChosenLineBack) {
     std::vector<ScreenStep> steps;
     std::string back;
   } kCases[] = {
+      {"nothing opened",
+       {Returns(kWindow, "C", "CARREGA-GRUPO"),
+        Returns(kWindow, "C", "DEVOLVE", {{"LINHA-SELEC", "3"}}), Closes(kWindow)},
+       kNoteKey + "003"},
+      {"no line selected",
+       {Returns(kWindow, "C", "CARREGA-GRUPO"),
+        Returns(kWindow, "C", "DEVOLVE", {{"LINHA-SELEC", "5"}}), Closes(kWindow)},
+       kNoteKey},
       {"after a related window",
        {Returns(kWindow, "C", "CARREGA-GRUPO"),
         Returns(kWindow, "C", "WIN-INQP7320", {{"LINHA-SELEC", "1"}}), Closes(kNestedWindow),
@@ -301,6 +337,36 @@ TEST_P(Inqp7180Test, DevolveHandsTheChosenLineBack) {
     EXPECT_EQ(received.substr(215), Pad(c.back, 200));
     EXPECT_EQ(received.substr(0, 40), Pad("PGMS\\INQ\\INQP7180.DLL", 40));
   }
+}
+
+// A screen that reads which related windows the running window says the
+// system has, then closes it.
+class RelatedWindowsScreen : public ScreenOperation {
+ public:
+  void Run(ControleTela& /*control*/, const RecordView& record, AreaTelaAux& /*aux*/) override {
+    if (const Window* window = RunningWindow(); window != nullptr) {
+      for (const RelatedWindow& related : window->definition().related)
+        (related.exists ? existing : missing).emplace_back(related.program);
+    }
+    record.Set("IND-FIM", "F");
+  }
+  std::vector<std::string> existing;
+  std::vector<std::string> missing;
+};
+
+// The definition names the twenty related windows and which of them the
+// system has, so that a screen can grey out the others.
+TEST_P(Inqp7180Test, TheDefinitionSaysWhichRelatedWindowsExist) {
+  RelatedWindowsScreen screen;
+  InstalledScreen installed(screen);
+  WindowParams::Values v = Context("PGMS\\INQ\\INQP7180.DLL", kNoteKey);
+  ModuleSlot* slot = ResolveModule(kWindow);
+  ASSERT_NE(slot, nullptr);
+  auto argv = v.Argv();
+  CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
+  EXPECT_EQ(screen.existing, std::vector<std::string>{"INQP7280"});
+  EXPECT_EQ(screen.missing.size(), 19u);
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM GRLATASK WHERE ATASK_PROGRAMA = 'INQP7280'"), "1");
 }
 
 // A note that is not on file: the start fails with INQV7180's message in a

@@ -102,6 +102,26 @@ TEST_P(Inqv7110Test, AFailedReadIsReportedAndLeavesTheFields) {
   EXPECT_EQ(Fields(v), std::string(Shown812().size(), '#'));
 }
 
+// Records hold Latin-1, one byte a character: accented texts come back byte
+// for byte, at their widths, on both databases.
+TEST_P(Inqv7110Test, AccentedTextsComeBackAsTheSameLatin1Bytes) {
+  const char* observacao = "REPOSI\307\303O DE ESTOQUE M\315NIMO";  // REPOSIÇÃO, MÍNIMO
+  const char* aplicacao = "MANUTEN\307\303O";                       // MANUTENÇÃO
+  const char* requisitante = "JO\303O NUNES";                       // JOÃO
+  const char* departamento = "DEP\323SITO";                         // DEPÓSITO
+  const char* comprador = "M\301RCIA LIMA";                         // MÁRCIA
+  Requisition("SP01", "0000000830", "01", "MP-3000", "01", "AB", "N", "20261201", "20270115", "1",
+              observacao, aplicacao, "MN", requisitante, "4100", "", departamento, "MP", comprador);
+  auto v = Request("NUMERO-RC", "0000000830");
+  Call(v);
+  EXPECT_EQ(v.cod_mensagem.View(), "00000");
+  EXPECT_EQ(v.observacao.View(), test::Pad(observacao, 40));
+  EXPECT_EQ(v.cod_aplicacao.View(), test::Pad(aplicacao, 15));
+  EXPECT_EQ(v.requisitante.View(), test::Pad(requisitante, 20));
+  EXPECT_EQ(v.departamento.View(), test::Pad(departamento, 20));
+  EXPECT_EQ(v.comprador.View(), test::Pad(comprador, 20));
+}
+
 TEST_P(Inqv7110Test, OtherCodesDoNothing) {
   for (const char* funcao : {"INICIALIZA", "CARREGA-GRUPO", "numero-rc", "NUMERO-RC-X", ""}) {
     SCOPED_TRACE(funcao);
