@@ -234,7 +234,7 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   }
   const std::string flag_file = Trim(request.arq_sinal.View());
   const auto slot = static_cast<std::uint32_t>(request.num_slot.Scaled());
-  const FileStatus prepared = PrepareOneCharRecord(flag_file, slot, '0');
+  const FileStatus prepared = PrepareOneCharRecord(flag_file, slot, '0', "01");
   if (!prepared.ok()) {
     std::fprintf(stderr, "fabrica reschedule: completion-flag file %s record %u: status %s (%s)\n",
                  flag_file.c_str(), slot, std::string(prepared.View()).c_str(),
