@@ -45,11 +45,19 @@ std::size_t ValueEnd(std::string_view text, std::size_t at) {
         ++i;
         continue;
       }
-      return i + 1;
+      break;
     }
-    return text.size();
+    if (i >= text.size()) return text.size();
+    ++i;  // what follows the brace up to the next ';' goes with it
   }
-  while (i < text.size() && text[i] != ';') ++i;
+  // A brace inside a plain value is taken to open a braced part too: a ';'
+  // within it does not end the value, whichever way a driver reads it.
+  bool braced = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '{') braced = true;
+    if (text[i] == '}') braced = false;
+    if (text[i] == ';' && !braced) break;
+  }
   return i;
 }
 

@@ -12,8 +12,8 @@ namespace fab {
 // allowed around "=") replaced by "***". A key counts wherever it starts a
 // word, inside braces too, so that an unbalanced brace cannot hide one. A
 // value in braces runs to its closing brace ("}}" is a brace within it) or,
-// when there is none, to the end of the text; any other value runs to the
-// next ';' or the end.
+// when there is none, to the end of the text; then, as any other value, to
+// the next ';' outside braces opened within it, or the end.
 std::string RedactConnectionString(std::string_view text);
 
 }  // namespace fab
