@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "frame/host_api.h"
+#include "frame/report.h"
 #include "host/call_command.h"
 #include "host/catalog.h"
 #include "host/connection.h"
@@ -209,7 +210,15 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(argc, argv);
+    const int status = Run(argc, argv);
+    // A command may have gone on after a database or file error; its result
+    // cannot be trusted then, whatever it printed.
+    const std::uint64_t failures = fab::FailureCount();
+    if (failures == 0) return status;
+    std::fflush(stdout);
+    std::fprintf(stderr, "fabrica: %llu database or file error%s reported during this run\n",
+                 static_cast<unsigned long long>(failures), failures == 1 ? " was" : "s were");
+    return status != 0 ? status : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "fabrica: %s\n", fab::RedactConnectionString(error.what()).c_str());
   } catch (...) {

@@ -15,6 +15,7 @@
 #include "frame/file_handler.h"
 #include "frame/latin1.h"
 #include "frame/module.h"
+#include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
 #include "host/command_support.h"
@@ -235,7 +236,7 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   }
   const std::string flag_file = Trim(request.arq_sinal.View());
   const auto slot = static_cast<std::uint32_t>(request.num_slot.Scaled());
-  const FileStatus prepared = PrepareOneCharRecord(flag_file, slot, '0');
+  const FileStatus prepared = PrepareOneCharRecord(flag_file, slot, '0', "01");
   if (!prepared.ok()) {
     std::fprintf(stderr, "fabrica reschedule: completion-flag file %s record %u: status %s (%s)\n",
                  flag_file.c_str(), slot, std::string(prepared.View()).c_str(),
@@ -271,6 +272,7 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   v.tipo_sgbd = connection.kind();
   v.ambiente_odbc = connection.environment();
   v.conexao_odbc = connection.connection();
+  const std::uint64_t failures_before = FailureCount();
   ObserveStatements(Observe, &seen);
   CallSite mrppevdt("PGMS\\MRP\\MRPPEVDT.DLL");
   const std::int16_t rc = mrppevdt.CallWith(v);
@@ -288,8 +290,16 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   const std::map<std::string, EventDates> after = ReadEvents(reader, company, unit);
   const std::map<std::string, std::string> days = ReadDays(reader);
 
+  // A statement that failed wrote nothing, whatever was sent.
+  const std::uint64_t failures = FailureCount() - failures_before;
   std::printf("passes made: %d\n", seen.passes);
-  std::printf("events rewritten: %zu\n", seen.events.size());
+  if (failures == 0)
+    std::printf("events rewritten: %zu\n", seen.events.size());
+  else
+    std::printf(
+        "events sent to be rewritten: %zu, with %llu database or file errors: the dates "
+        "below are those on file\n",
+        seen.events.size(), static_cast<unsigned long long>(failures));
   if (!seen.events.empty()) {
     std::printf("  %-10s  %-25s  %-25s  %s\n", "event", "start", "end", "limit");
     auto change = [&days](const std::string& old_day, const std::string& new_day) {
@@ -309,6 +319,10 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   const std::string forecast_after = ReadForecast(reader, company, unit, request);
   std::printf("forecast delivery date: %s -> %s\n", ShownDate(forecast_before).c_str(),
               ShownDate(forecast_after).c_str());
+  if (failures != 0) {
+    std::printf("the job did not succeed: it met database or file errors (see above)\n");
+    return 1;
+  }
   if (!flagged) {
     std::printf("the job did not finish: completion flag %s record %u not written (see above)\n",
                 flag_file.c_str(), slot);

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -406,6 +407,21 @@ const BadConnectionCase kBadConnections[] = {
      "",
      kCallPa1000,
      {"Connection refused"}},
+    // A brace left open must not hide the password from the redaction: not in
+    // fabrica's own line, not in the driver manager's diagnostic.
+    {"UnclosedBraceArgv",
+     "DRIVER={PostgreSQL Unicode;Server=127.0.0.1;Port={port};Uid=nobody;Pwd=Sekr3tValue;"
+     "Database=x",
+     false,
+     "POSTGRESQL",
+     kCallPa1000,
+     {"cannot connect"}},
+    {"UnclosedBraceInPasswordEnvironment",
+     kPgNobody + "Pwd={Sekr3tValue;Database=x",
+     true,
+     "",
+     kCallPa1000,
+     {"cannot connect"}},
     {"KindUnknownArgv",
      "DRIVER={Mystery ODBC};Server=db;Pwd=Sekr3tValue",
      false,
@@ -834,6 +850,71 @@ TEST_P(InquiryCallTest, AccentedTextsCrossTheTerminalEdgeAsUtf8) {
 
 FAB_INSTANTIATE_DB_TEST(InquiryCallTest);
 
+// --- What --db may name ---------------------------------------------------------
+
+// When setting up the database file fails, only a file this run created is
+// removed; a path that is not a regular file is never opened. A folder named
+// like SQLite's journal makes the set-up fail.
+struct DbFileCase {
+  const char* name;
+  const char* before;  // "absent", "empty", "fifo", "symlink", "random"
+  int status;
+  const char* error;  // on stderr
+  bool kept;          // the path is still there afterwards
+};
+void PrintTo(const DbFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const DbFileCase kDbFiles[] = {
+    {"AbsentFileItCreated", "absent", 1, "cannot create", false},
+    {"EmptyFileOfAnother", "empty", 1, "cannot create", true},
+    {"Fifo", "fifo", 1, "not a regular file", true},
+    {"Symlink", "symlink", 1, "not a regular file", true},
+    {"RandomBytes", "random", 1, "database or file error", true},
+};
+
+using DbFileTest = HostTestWith<DbFileCase>;
+
+TEST_P(DbFileTest, RemovesOnlyWhatThisRunCreated) {
+  const DbFileCase& c = GetParam();
+  const std::string path = InFolder("plant.db");
+  const std::string target = InFolder("target");
+  const std::string random(4096, '\x5a');
+  ASSERT_TRUE(std::filesystem::create_directory(path + "-journal"));
+  const std::string kind = c.before;
+  if (kind == "empty") std::ofstream(path, std::ios::binary).flush();
+  if (kind == "random") std::ofstream(path, std::ios::binary) << random;
+  if (kind == "fifo") {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  }
+  if (kind == "symlink") {
+    std::ofstream(target, std::ios::binary).flush();
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+  }
+  std::vector<std::string> args = {"--db", path};
+  args.insert(args.end(), kCallPa1000.begin(), kCallPa1000.end());
+  const Outcome r = Fabrica(args);
+  EXPECT_EQ(r.status, c.status) << r.Describe();
+  EXPECT_TRUE(Contains(r.err, c.error)) << r.Describe();
+  std::error_code ignored;
+  EXPECT_EQ(std::filesystem::symlink_status(path, ignored).type() !=
+                std::filesystem::file_type::not_found,
+            c.kept)
+      << r.Describe();
+  if (kind == "random") {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), random);
+  }
+  if (kind == "symlink") {
+    EXPECT_EQ(std::filesystem::file_size(target), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, DbFileTest, ::testing::ValuesIn(kDbFiles), CaseName<DbFileCase>);
+
 // --- Rescheduling, on both databases ------------------------------------------
 
 class RescheduleTest : public DemoDatabaseTest {
@@ -922,6 +1003,91 @@ TEST_P(RescheduleTest, AnExistingRequestFileWithATopEventNotOnFile) {
   EXPECT_TRUE(r.HasLine("passes made: 0")) << r.Describe();
   EXPECT_TRUE(r.HasLine("forecast delivery date: 2027-01-15 -> 2027-01-15")) << r.Describe();
   EXPECT_TRUE(Contains(r.out, "message 09023: Evento raiz nao encontrado")) << r.Describe();
+}
+
+// A database that refuses the job's changes: nothing is said to be
+// rewritten, and the command fails, its last line saying why.
+TEST_P(RescheduleTest, AJobWhoseChangesFailDoesNotSayItSucceeded) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  {
+    std::string connection_string = SqliteString(InFolder("fabrica.db"));
+    for (const auto& [name, value] : env)
+      if (name == "FABRICA_CONNECT") connection_string = *value;
+    Peek db(connection_string);
+    ASSERT_TRUE(db.ok());
+    const std::vector<std::string> refuse =
+        GetParam() == DbKind::kPostgres
+            ? std::vector<std::string>{"CREATE FUNCTION fab_refuse() RETURNS trigger AS $$ BEGIN "
+                                       "RAISE EXCEPTION 'read only'; END $$ LANGUAGE plpgsql",
+                                       "CREATE TRIGGER fab_refuse_even BEFORE UPDATE ON PLNAEVEN "
+                                       "FOR EACH ROW EXECUTE FUNCTION fab_refuse()",
+                                       "CREATE TRIGGER fab_refuse_mset BEFORE UPDATE ON VNDAMSET "
+                                       "FOR EACH ROW EXECUTE FUNCTION fab_refuse()"}
+            : std::vector<std::string>{
+                  "CREATE TRIGGER fab_refuse_even BEFORE UPDATE ON PLNAEVEN BEGIN "
+                  "SELECT RAISE(ABORT, 'read only'); END",
+                  "CREATE TRIGGER fab_refuse_mset BEFORE UPDATE ON VNDAMSET BEGIN "
+                  "SELECT RAISE(ABORT, 'read only'); END"};
+    for (const std::string& sql : refuse) {
+      const fab::Status status = db.Execute(sql);
+      ASSERT_TRUE(status.ok()) << status.message();
+    }
+  }
+  const Outcome r = Fabrica(Line({"--no-readjust"}), env);
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_FALSE(Contains(r.out, "events rewritten")) << r.Describe();
+  EXPECT_FALSE(Contains(r.out, "completion flag: written")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "the job did not succeed")) << r.Describe();
+  EXPECT_TRUE(Contains(r.err, "read only")) << r.Describe();
+  const std::size_t last = r.err.rfind('\n', r.err.size() - 2);
+  EXPECT_TRUE(Contains(r.err.substr(last == std::string::npos ? 0 : last),
+                       "database or file errors were reported during this run"))
+      << r.Describe();
+}
+
+// The flag and request files: only a regular file reached without a symlink,
+// and a flag file must hold flag records; anything else is refused with its
+// file status, left as it was, and the job does not run.
+TEST_P(RescheduleTest, RefusesFilesThatAreNotItsOwnKind) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const std::string passwd = InFolder("passwd");
+  std::ofstream(passwd) << "root:x:0:0:root:/root:/bin/bash\n";
+  ASSERT_EQ(symlink(passwd.c_str(), InFolder("flag-link").c_str()), 0);
+  ASSERT_EQ(mkfifo(InFolder("fifo").c_str(), 0600), 0);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {Line({"--flag", passwd}), "completion-flag file " + passwd + " record 1: status 37"},
+      {Line({"--flag", InFolder("flag-link")}), "status 37"},
+      {{"reschedule", "--request", InFolder("fifo")}, "status 37"},
+      {{"reschedule", "--request", InFolder("flag-link")}, "status 37"},
+  };
+  for (const auto& [args, error] : cases) {
+    const Outcome r = Fabrica(args, env);
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    EXPECT_TRUE(Contains(r.err, error)) << r.Describe();
+    EXPECT_FALSE(Contains(r.out, "passes made")) << r.Describe();
+  }
+  std::ifstream in(passwd);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "root:x:0:0:root:/root:/bin/bash");
+}
+
+// A request whose key holds a NUL byte is refused with a message.
+TEST_P(RescheduleTest, ARequestWithANulInItsKeyIsRefused) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  const std::string flag = InFolder("request.flag");
+  std::string record(82, ' ');
+  record += "01" + flag + std::string(256 - flag.size(), ' ');
+  record += "PEDIDO-4711    PA-2000         01310320271NS15012027EV-0001   \n";
+  record[392 + 3] = '\0';
+  std::ofstream(InFolder("request.txt"), std::ios::binary) << record;
+  const Outcome r = Fabrica({"reschedule", "--request", InFolder("request.txt")}, env);
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_TRUE(r.HasLine("events rewritten: 0")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "message 09080: ")) << r.Describe();
 }
 
 FAB_INSTANTIATE_DB_TEST(RescheduleTest);
