@@ -11,9 +11,9 @@ namespace {
 
 std::int16_t Run(SyenvrParams& p) {
   const fab::FileStatus status = fab::FileStatus::Of(p.status_arq.View());
-  fab::Report("SYENVR", "file " + std::string(p.nome_arq_erro.Trimmed()) + ": status " +
-                            std::string(status.View()) + " (" +
-                            std::string(fab::FileStatusMeaning(status)) + ")");
+  fab::ReportFailure("SYENVR", "file " + std::string(p.nome_arq_erro.Trimmed()) + ": status " +
+                                   std::string(status.View()) + " (" +
+                                   std::string(fab::FileStatusMeaning(status)) + ")");
   return -1;
 }
 

@@ -17,7 +17,7 @@ std::int16_t Run(SysqlerParams& p) {
   std::string diagnostic = fab::odbc::Diagnostic(p.handle_comando, p.ambiente_odbc, p.conexao_odbc);
   if (diagnostic.empty())
     diagnostic = "database call failed without a diagnostic (invalid or closed handle)";
-  fab::Report("SYSQLER", diagnostic);
+  fab::ReportFailure("SYSQLER", diagnostic);
   return -1;
 }
 

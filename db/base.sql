@@ -39,6 +39,9 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09021', 'Apontadores d
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09022', 'Arvore de eventos com mais de 30 niveis; passada encerrada');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09023', 'Evento raiz nao encontrado; nada foi alterado');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09024', 'Procedencia sem cadastro em GRLAPROC; tratada como fabricada');
+-- 09080-09089: requests refused before anything is written.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09080', 'Pedido com byte nulo na chave; nada foi alterado');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09081', 'Calendario nao cobre hoje ou a entrega; nada foi alterado');
 -- 09030-09039: production-order generation.
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09030', 'Componente necessita de si mesmo pela estrutura (ciclo)');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09031', 'Registro ja bloqueado por outro usuario ou programa');

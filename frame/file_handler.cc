@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace {
 
 FileStatus OpenFailure(int error) {
   if (error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) return FileStatus::Of("35");
-  if (error == EACCES || error == EPERM || error == EROFS || error == EISDIR)
+  // ELOOP: the name is a symlink; ENXIO: a FIFO without a writer.
+  if (error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == ELOOP ||
+      error == ENXIO)
     return FileStatus::Of("37");
   return FileStatus::Of("30");
 }
@@ -28,10 +31,14 @@ std::string PathOf(std::string_view name) {
   return std::string(name);
 }
 
+// Never through a symlink, and never waiting on a FIFO or a device: only a
+// regular file is opened, and anything else is refused.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
 // Opens for reading and writing without creating; the status on failure.
 FileStatus OpenExisting(const std::string& path, int flags, int* fd) {
   if (path.empty()) return FileStatus::Of("35");
-  *fd = open(path.c_str(), flags | O_CLOEXEC);
+  *fd = open(path.c_str(), flags | kOpenFlags);
   if (*fd < 0) return OpenFailure(errno);
   struct stat info {};
   if (fstat(*fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -40,6 +47,20 @@ FileStatus OpenExisting(const std::string& path, int flags, int* fd) {
     return FileStatus::Of("37");
   }
   return FileStatus::Of("00");
+}
+
+// Whether every byte of the file is one of `values`: a file that holds
+// anything else is not a file of these records, and is left alone.
+bool HoldsOnly(int fd, off_t size, std::string_view values) {
+  std::vector<char> bytes(static_cast<std::size_t>(std::min<off_t>(size, 1 << 16)));
+  for (off_t at = 0; at < size;) {
+    const ssize_t n = pread(fd, bytes.data(), bytes.size(), at);
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; ++i)
+      if (values.find(bytes[static_cast<std::size_t>(i)]) == std::string_view::npos) return false;
+    at += n;
+  }
+  return true;
 }
 
 FileStatus Close(int fd, FileStatus status) {
@@ -100,16 +121,17 @@ FileStatus RewriteOneCharRecord(std::string_view name, std::uint32_t number, cha
   return Close(fd, FileStatus::Of(n == 1 ? "00" : "30"));
 }
 
-FileStatus PrepareOneCharRecord(std::string_view name, std::uint32_t number, char fill) {
+FileStatus PrepareOneCharRecord(std::string_view name, std::uint32_t number, char fill,
+                                std::string_view values) {
   const std::string path = PathOf(name);
   if (path.empty()) return FileStatus::Of("35");
   if (number == 0) return FileStatus::Of("23");
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0644);
   if (fd < 0) return OpenFailure(errno);
   if (flock(fd, LOCK_EX) != 0) return Close(fd, FileStatus::Of("30"));
   FileStatus status = FileStatus::Of("00");
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !HoldsOnly(fd, info.st_size, values)) {
     status = FileStatus::Of("37");
   } else {
     // Records past the end are created with `fill`; the others are left as

@@ -10,6 +10,9 @@
 //   "37"  the file may not be opened that way (permissions)
 //   "39"  the record is shorter than the file's record length
 //
+// Every file is opened without following a symlink, and only a regular file
+// is used: a symlink, a folder, a FIFO or a device gives "37" at once.
+//
 // Sequential files are line files: a record is a line without its newline.
 // Relative files of one-character records are plain files of n bytes, byte
 // k-1 being record k.
@@ -48,8 +51,11 @@ FileStatus RewriteOneCharRecord(std::string_view name, std::uint32_t number, cha
 // records: creates the file when it is missing, extends it with `fill` up to
 // record `number`, and sets that record to `fill`, holding an exclusive lock
 // meanwhile, so that jobs preparing their own records of one file at the same
-// time never lose one another's records.
-FileStatus PrepareOneCharRecord(std::string_view name, std::uint32_t number, char fill);
+// time never lose one another's records. An existing file holding a byte
+// that is not one of `values` is not such a file: it is refused ("37") and
+// left as it was.
+FileStatus PrepareOneCharRecord(std::string_view name, std::uint32_t number, char fill,
+                                std::string_view values);
 
 // Reads record `number` of a relative file of one-character records.
 FileStatus ReadOneCharRecord(std::string_view name, std::uint32_t number, char* value);

@@ -20,47 +20,7 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   return out.empty() ? "no diagnostic from the driver manager" : out;
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
-
-std::string RedactConnectionString(std::string_view connection_string) {
-  std::string out;
-  std::size_t start = 0;
-  while (start < connection_string.size()) {
-    // A value in braces may hold ';'.
-    std::size_t end = start;
-    bool braced = false;
-    while (end < connection_string.size()) {
-      const char c = connection_string[end];
-      if (c == '{') braced = true;
-      if (c == '}') braced = false;
-      if (c == ';' && !braced) break;
-      ++end;
-    }
-    std::string_view pair = connection_string.substr(start, end - start);
-    const std::size_t eq = pair.find('=');
-    const std::string key = Upper(Trim(pair.substr(0, eq)));
-    if (eq != std::string_view::npos && (key == "PWD" || key == "PASSWORD")) {
-      out.append(pair.substr(0, eq + 1)).append("***");
-    } else {
-      out.append(pair);
-    }
-    if (end < connection_string.size()) out += ';';
-    start = end + 1;
-  }
-  return out;
-}
 
 namespace {
 
@@ -115,8 +75,8 @@ extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int3
       hdbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection_string)), SQL_NTS, out,
       sizeof(out), &out_length, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
-    fab::Report("fabrica",
-                "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));
+    fab::ReportFailure("fabrica",
+                       "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));
     SQLFreeHandle(SQL_HANDLE_DBC, hdbc);
     SQLFreeHandle(SQL_HANDLE_ENV, henv);
     return -1;

@@ -120,16 +120,7 @@ __attribute__((visibility("default"))) void fab_set_screen_services(
 #endif
 
 #ifdef __cplusplus
-#include <string>
-#include <string_view>
-
-namespace fab {
-
-// The connection string with the value of every PWD/PASSWORD key replaced by
-// "***", for messages.
-std::string RedactConnectionString(std::string_view connection_string);
-
-}  // namespace fab
+#include "frame/redaction.h"  // IWYU pragma: export
 #endif
 
 #endif  // FABRICA_FRAME_HOST_API_H_

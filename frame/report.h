@@ -12,10 +12,18 @@
 namespace fab {
 
 // Reports one line. `source` names who reports (a module id or "fabrica").
+// Every line is shown with its passwords hidden (frame/redaction.h).
 void Report(std::string_view source, std::string_view text);
+
+// Reports one line about a database or file operation that failed. These are
+// counted apart, so that a command can tell that its run met one.
+void ReportFailure(std::string_view source, std::string_view text);
 
 // How many lines have been reported since the process started.
 std::uint64_t ReportCount();
+
+// How many of them were failures (ReportFailure).
+std::uint64_t FailureCount();
 
 // The most recent reported lines, oldest first (at most the last 256).
 std::vector<std::string> RecentReports();

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace fab {
@@ -42,6 +43,16 @@ class SqlText {
   std::size_t size() const { return length_; }
   // True when the last statement did not fit; it must not be run.
   bool overflowed() const { return overflowed_; }
+  // Why the last statement must not be run, or "" when it may: it did not
+  // fit, or a value holds a NUL byte, which would cut the text short.
+  std::string Refusal() const {
+    if (overflowed_)
+      return "statement text longer than its " + std::to_string(Capacity) +
+             "-character area; not run";
+    if (std::memchr(area_, '\0', length_) != nullptr)
+      return "a value of the statement text holds a NUL byte; not run";
+    return "";
+  }
   const char* area() const { return area_; }
 
  private:

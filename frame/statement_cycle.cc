@@ -102,13 +102,13 @@ bool StatementCycle::Begin() {
   return allocated;
 }
 
-// Step 4. A text that did not fit its area is never sent. A change takes 100
-// (nothing matched) as a result; so do the cursors whose rules say so, which
-// in turn count 1 as a failure. True when the execution was accepted.
-bool StatementCycle::Send(const char* text, bool overflowed, std::size_t capacity, bool change) {
-  if (overflowed) {
-    Report("fabrica", "statement text longer than its " + std::to_string(capacity) +
-                          "-character area; not run");
+// Executes the text. One that did not fit its area, or that a NUL would cut
+// short, is never sent. A change takes 100 (nothing matched) as a result; so
+// do the cursors whose rules say so, which in turn count 1 as a failure. True
+// when the execution was accepted.
+bool StatementCycle::Send(const char* text, const std::string& refusal, bool change) {
+  if (!refusal.empty()) {
+    ReportFailure("fabrica", refusal);
     db_.status() = SQL_ERROR;
     execute_result_ = SQL_ERROR;
     return false;
@@ -129,16 +129,16 @@ bool StatementCycle::Send(const char* text, bool overflowed, std::size_t capacit
   return execute_result_ == SQL_SUCCESS || execute_result_ == SQL_SUCCESS_WITH_INFO;
 }
 
-bool StatementCycle::Execute(const char* text, bool overflowed, std::size_t capacity) {
-  const bool ran = Begin() && Send(text, overflowed, capacity, /*change=*/true);
+bool StatementCycle::Execute(const char* text, const std::string& refusal) {
+  const bool ran = Begin() && Send(text, refusal, /*change=*/true);
   Drop();
   return ran && db_.status() == SQL_SUCCESS;
 }
 
-void StatementCycle::Open(const char* text, bool overflowed, std::size_t capacity,
+void StatementCycle::Open(const char* text, const std::string& refusal,
                           std::span<const Column> columns) {
   Begin();
-  Send(text, overflowed, capacity, /*change=*/false);
+  Send(text, refusal, /*change=*/false);
   // Step 5.
   columns_.assign(columns.begin(), columns.end());
   std::size_t total = 0;

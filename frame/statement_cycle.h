@@ -113,11 +113,11 @@ class StatementCycle {
   // Steps 1 to 5.
   template <std::size_t Capacity>
   void Open(const SqlText<Capacity>& text, std::span<const Column> columns) {
-    Open(text.c_str(), text.overflowed(), Capacity, columns);
+    Open(text.c_str(), text.Refusal(), columns);
   }
   template <std::size_t Capacity>
   void Open(const SqlText<Capacity>& text, std::initializer_list<Column> columns) {
-    Open(text.c_str(), text.overflowed(), Capacity, std::span<const Column>(columns));
+    Open(text.c_str(), text.Refusal(), std::span<const Column>(columns));
   }
 
   // Step 6 a to c: true when a row was fetched and the current return code is 0.
@@ -132,7 +132,7 @@ class StatementCycle {
   // matched, so callers that must know read the row first.
   template <std::size_t Capacity>
   bool Execute(const SqlText<Capacity>& text) {
-    return Execute(text.c_str(), text.overflowed(), Capacity);
+    return Execute(text.c_str(), text.Refusal());
   }
 
   // What SQLExecDirect returned at the last Open (SQL_ERROR when not sent).
@@ -145,11 +145,11 @@ class StatementCycle {
   void Drop();
 
  private:
-  void Open(const char* text, bool overflowed, std::size_t capacity,
-            std::span<const Column> columns);
-  bool Execute(const char* text, bool overflowed, std::size_t capacity);
+  // `refusal`: why the text must not be sent, or "" (SqlText::Refusal).
+  void Open(const char* text, const std::string& refusal, std::span<const Column> columns);
+  bool Execute(const char* text, const std::string& refusal);
   bool Begin();
-  bool Send(const char* text, bool overflowed, std::size_t capacity, bool change);
+  bool Send(const char* text, const std::string& refusal, bool change);
   void Check(std::int16_t rc, bool also_ok_1);
 
   DbSession& db_;

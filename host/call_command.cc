@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,59 +13,10 @@
 #include "frame/numbers.h"
 #include "frame/screen_services.h"
 #include "host/catalog.h"
+#include "host/options.h"
 
 namespace fab::host {
 namespace {
-
-// Parses "123", "12.5", "-3.25" into digits and decimals for a field of
-// `width` digits with `decimals` decimals; false with a reason otherwise.
-bool ParseDecimal(const std::string& text, std::size_t width, std::size_t decimals, bool allow_sign,
-                  bool* negative, std::string* digits, std::string* why) {
-  std::size_t i = 0;
-  *negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    if (!allow_sign && text[i] == '-') {
-      *why = "the field holds no sign";
-      return false;
-    }
-    *negative = text[i] == '-';
-    ++i;
-  }
-  std::string whole;
-  std::string fraction;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c >= '0' && c <= '9') {
-      (point ? fraction : whole) += c;
-    } else {
-      *why = "not a number";
-      return false;
-    }
-  }
-  if (whole.empty() && fraction.empty()) {
-    *why = "not a number";
-    return false;
-  }
-  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
-  while (!fraction.empty() && fraction.back() == '0' && fraction.size() > decimals)
-    fraction.pop_back();
-  if (fraction.size() > decimals) {
-    *why = "more than " + std::to_string(decimals) + " decimals";
-    return false;
-  }
-  if (whole.size() > width - decimals && whole != "0") {
-    *why = "more than " + std::to_string(width - decimals) + " digits before the point";
-    return false;
-  }
-  fraction.append(decimals - fraction.size(), '0');
-  std::string all = whole + fraction;
-  if (all.size() > width) all = all.substr(all.size() - width);
-  *digits = std::string(width - all.size(), '0') + all;
-  return true;
-}
 
 // The Latin-1 bytes without trailing spaces, as UTF-8 for the terminal;
 // control characters written as escapes.
@@ -145,9 +97,9 @@ Status CallRecord::Set(const std::string& name, const std::string& utf8_value) {
       const std::size_t digit_count = is_signed ? param->width - 1 : param->width;
       bool negative = false;
       std::string digits;
-      std::string why;
-      if (!ParseDecimal(value, digit_count, param->decimals, is_signed, &negative, &digits, &why))
-        return Status::Error(where + why);
+      const Status parsed =
+          ParseDecimal(value, digit_count, param->decimals, is_signed, &negative, &digits);
+      if (!parsed.ok()) return Status::Error(where + parsed.message());
       if (is_signed) {
         field[0] = negative ? '-' : '+';
         std::memcpy(field.data() + 1, digits.data(), digits.size());
@@ -294,66 +246,95 @@ Status RunAsWindow(CallRecord& record, const std::string& position) {
 
 }  // namespace
 
-int RunCallCommand(const Connection& connection, const std::vector<std::string>& args) {
-  if (args.empty()) {
-    std::fprintf(stderr, "fabrica call: name a module; `fabrica modules` lists them\n");
-    return 2;
+void AddCallOptions(CLI::App& command, CallOptions* o) {
+  command.add_option("ID", o->module, "the module, as `fabrica modules` lists it");
+  command.add_option("PARAMETERS", o->assignments, "parameters set before the call")
+      ->type_name("NAME=VALUE")
+      ->default_str("");
+  command
+      .add_option("--position", o->position,
+                  "for a data service: then MONTA-GRUPO to list row N at the page's foot")
+      ->type_name("N");
+}
+
+namespace {
+
+// The record of the call the options ask for, every value set; nullptr
+// (with the reason) when the options ask for what cannot be done.
+const ModuleInfo* PrepareCall(const CallOptions& o, const Connection* connection,
+                              std::unique_ptr<CallRecord>* made, bool* as_window, Status* why) {
+  if (o.module.empty()) {
+    *why = Status::Error("name a module; `fabrica modules` lists them");
+    return nullptr;
   }
-  const ModuleInfo* module = FindModule(args[0]);
+  const ModuleInfo* module = FindModule(o.module);
   if (module == nullptr) {
-    std::fprintf(stderr, "fabrica call: unknown module %s; `fabrica modules` lists them\n",
-                 args[0].c_str());
-    return 2;
+    *why = Status::Error("unknown module " + o.module + "; `fabrica modules` lists them");
+    return nullptr;
   }
-  CallRecord record(*module);
-  record.FillTrailing(connection);
-  if (record.Has("COD-EMPRESA")) (void)record.Set("COD-EMPRESA", "01");
-  if (record.Has("COD-UNIDADE")) (void)record.Set("COD-UNIDADE", "SP01");
+  auto record = std::make_unique<CallRecord>(*module);
+  if (connection != nullptr) record->FillTrailing(*connection);
+  if (record->Has("COD-EMPRESA")) (void)record->Set("COD-EMPRESA", "01");
+  if (record->Has("COD-UNIDADE")) (void)record->Set("COD-UNIDADE", "SP01");
   // A data service (it takes a function code and a page position) is run as
   // its window runs it, unless a function code is given.
-  bool as_window = record.Has("FUNCAO-CONSULTA") && record.Has("POS-PAGINA");
+  *as_window = record->Has("FUNCAO-CONSULTA") && record->Has("POS-PAGINA");
   // Its window is INQP... for service INQV...
-  if (as_window && record.Has("PGM-PROPRIO")) {
+  if (*as_window && record->Has("PGM-PROPRIO")) {
     std::string window = module->id;
     if (window.rfind("INQV", 0) == 0) window[3] = 'P';
-    (void)record.Set("PGM-PROPRIO", window);
+    (void)record->Set("PGM-PROPRIO", window);
   }
-  std::string position;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--position" || args[i].rfind("--position=", 0) == 0) {
-      if (args[i] == "--position" && i + 1 == args.size()) {
-        std::fprintf(stderr, "fabrica call: --position needs a row number\n");
-        return 2;
-      }
-      position = args[i] == "--position" ? args[++i] : args[i].substr(11);
-      continue;
-    }
-    if (args[i].rfind("FUNCAO-CONSULTA=", 0) == 0) as_window = false;
-    const std::size_t eq = args[i].find('=');
+  for (const std::string& assignment : o.assignments) {
+    if (assignment.rfind("FUNCAO-CONSULTA=", 0) == 0) *as_window = false;
+    const std::size_t eq = assignment.find('=');
     if (eq == std::string::npos) {
-      std::fprintf(stderr, "fabrica call: expected NAME=VALUE, got \"%s\"\n", args[i].c_str());
-      return 2;
+      *why = Status::Error("expected NAME=VALUE, got \"" + assignment + "\"");
+      return nullptr;
     }
-    Status status = record.Set(args[i].substr(0, eq), args[i].substr(eq + 1));
+    Status status = record->Set(assignment.substr(0, eq), assignment.substr(eq + 1));
     if (!status.ok()) {
-      std::fprintf(stderr, "fabrica call: %s\n", status.message().c_str());
-      return 2;
+      *why = status;
+      return nullptr;
     }
   }
-  if (!position.empty()) {
-    if (!as_window) {
-      std::fprintf(stderr,
-                   "fabrica call: --position is for a data service run without FUNCAO-CONSULTA\n");
-      return 2;
+  if (!o.position.empty()) {
+    if (!*as_window) {
+      *why = Status::Error("--position is for a data service run without FUNCAO-CONSULTA");
+      return nullptr;
     }
-    Status status = record.Set("POS-PAGINA", position);
+    Status status = record->Set("POS-PAGINA", o.position);
     if (!status.ok()) {
-      std::fprintf(stderr, "fabrica call: --position %s\n", status.message().c_str());
-      return 2;
+      *why = Status::Error("--position " + status.message());
+      return nullptr;
     }
   }
+  *made = std::move(record);
+  return module;
+}
+
+}  // namespace
+
+Status CheckCallOptions(const CallOptions& options) {
+  std::unique_ptr<CallRecord> record;
+  bool as_window = false;
+  Status why = Status::Ok();
+  PrepareCall(options, nullptr, &record, &as_window, &why);
+  return why;
+}
+
+int RunCallCommand(const Connection& connection, const CallOptions& options) {
+  std::unique_ptr<CallRecord> made;
+  bool as_window = false;
+  Status why = Status::Ok();
+  const ModuleInfo* module = PrepareCall(options, &connection, &made, &as_window, &why);
+  if (module == nullptr) {
+    std::fprintf(stderr, "fabrica call: %s\n", why.message().c_str());
+    return 2;
+  }
+  CallRecord& record = *made;
   ClearShownOnScreen();
-  if (as_window ? !RunAsWindow(record, position).ok() : record.Call() == FAB_NOT_RESOLVED) {
+  if (as_window ? !RunAsWindow(record, options.position).ok() : record.Call() == FAB_NOT_RESOLVED) {
     std::fprintf(stderr,
                  "fabrica call: module %s could not be loaded (reason above); is "
                  "FABRICA_HOME the folder that holds PGMS?\n",

@@ -5,6 +5,7 @@
 #ifndef FABRICA_HOST_CALL_COMMAND_H_
 #define FABRICA_HOST_CALL_COMMAND_H_
 
+#include <CLI/CLI.hpp>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,19 @@ class CallRecord {
   std::vector<std::vector<char>> fields_;
 };
 
+struct CallOptions {
+  std::string module;                    // the module's id
+  std::vector<std::string> assignments;  // NAME=VALUE
+  std::string position;                  // a data service's row to list; empty: none
+};
+
+// The command's options, parsed into `options`.
+void AddCallOptions(CLI::App& command, CallOptions* options);
+// Whether the module is known and every value fits its parameter.
+Status CheckCallOptions(const CallOptions& options);
+
 // Runs the command; returns the process exit status.
-int RunCallCommand(const Connection& connection, const std::vector<std::string>& args);
+int RunCallCommand(const Connection& connection, const CallOptions& options);
 
 }  // namespace fab::host
 

@@ -1,15 +1,6 @@
 #include "host/command_support.h"
 
-#include "frame/clock.h"
-
 namespace fab::host {
-
-bool ParseDateOption(std::string text, std::string* ymd) {
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') text = text.erase(7, 1).erase(4, 1);
-  if (text.size() != 8 || !IsValidClockSetting(text)) return false;
-  *ymd = text;
-  return true;
-}
 
 std::string ShownDate(std::string_view ymd) {
   if (ymd.size() != 8 || ymd == "00000000") return std::string(ymd);

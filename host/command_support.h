@@ -1,5 +1,5 @@
-// What the commands that print database results share: option dates, dates
-// shown to people, trimmed texts and a reader of result rows as texts.
+// What the commands that print database results share: dates shown to
+// people, trimmed texts and a reader of result rows as texts.
 #ifndef FABRICA_HOST_COMMAND_SUPPORT_H_
 #define FABRICA_HOST_COMMAND_SUPPORT_H_
 
@@ -16,9 +16,6 @@
 #include "host/connection.h"
 
 namespace fab::host {
-
-// A date option: YYYYMMDD or YYYY-MM-DD, a real date; `ymd` gets YYYYMMDD.
-bool ParseDateOption(std::string text, std::string* ymd);
 
 // YYYYMMDD as YYYY-MM-DD; anything else (zeros included) as it stands.
 std::string ShownDate(std::string_view ymd);

@@ -17,11 +17,16 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// An empty file counts as absent: SQLite leaves one behind when a connection
-// is opened and nothing is written, and it holds no tables.
-bool HasDatabaseFile(const std::string& path) {
+// What lies at the database file's path before fabrica opens it. An empty
+// file counts as no database (SQLite leaves one behind when a connection is
+// opened and nothing is written), but it is not ours to remove.
+enum class DatabaseFile { kAbsent, kEmpty, kFilled, kNotAFile };
+
+DatabaseFile LookAtDatabaseFile(const std::string& path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+  if (lstat(path.c_str(), &info) != 0) return DatabaseFile::kAbsent;
+  if (!S_ISREG(info.st_mode)) return DatabaseFile::kNotAFile;
+  return info.st_size > 0 ? DatabaseFile::kFilled : DatabaseFile::kEmpty;
 }
 
 }  // namespace
@@ -45,11 +50,18 @@ Status Connection::Open(const ConnectionOptions& options) {
   std::string connection_string = options.connection_string;
   std::string kind = options.kind;
   bool fresh_default = false;
+  bool created_file = false;  // this run makes the file, so it may remove it
   if (connection_string.empty()) {
     if (options.sqlite_file.find(';') != std::string::npos ||
         options.sqlite_file.find('{') != std::string::npos)
       return Status::Error("the database file name may not hold ';' or '{'");
-    fresh_default = options.create_default && !HasDatabaseFile(options.sqlite_file);
+    const DatabaseFile before = LookAtDatabaseFile(options.sqlite_file);
+    // A symlink, a device or a FIFO is never opened as the database.
+    if (before == DatabaseFile::kNotAFile)
+      return Status::Error("the database file " + options.sqlite_file +
+                           " is not a regular file (a symlink, a folder or a device)");
+    fresh_default = options.create_default && before != DatabaseFile::kFilled;
+    created_file = before == DatabaseFile::kAbsent;
     connection_string = "DRIVER=SQLite3;Database=" + options.sqlite_file + ";Timeout=10000";
     kind = "SQLITE";
     description_ = "embedded SQLite database " + options.sqlite_file;
@@ -74,7 +86,7 @@ Status Connection::Open(const ConnectionOptions& options) {
     Status status = db::Initialize(connection_, /*reset=*/false, /*demo=*/true);
     if (!status.ok()) {
       Close();
-      std::remove(options.sqlite_file.c_str());
+      if (created_file) std::remove(options.sqlite_file.c_str());
       return Status::Error("cannot create " + options.sqlite_file + ": " + status.message());
     }
   }

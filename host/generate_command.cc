@@ -19,6 +19,7 @@
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
 #include "host/command_support.h"
+#include "host/options.h"
 #include "mrp/mrpvmogn.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50330.h"
@@ -298,73 +299,42 @@ int RunEngine(const Connection& connection, const GenerateOptions& o, const Item
   return Finish(v->cod_mensagem);
 }
 
-// Thousandths of a positive quantity that fits 8 digits and 3 decimals.
-bool ParseQuantity(const std::string& text, std::uint64_t* thousandths) {
-  std::int64_t scaled = 0;
-  if (text.empty() || text.find_first_of(" eE") != std::string::npos ||
-      !ParseNumberText(text, &scaled) || scaled <= 0 || scaled % 100000 != 0 ||
-      scaled >= static_cast<std::int64_t>(Pow10(16)))
-    return false;
-  *thousandths = static_cast<std::uint64_t>(scaled / 100000);
-  return true;
-}
-
 }  // namespace
 
-Status ParseGenerateOptions(const std::vector<std::string>& args, GenerateOptions* o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool* flag = arg == "--lot"           ? &o->raise_to_lot
-                 : arg == "--multiple"    ? &o->round_to_multiple
-                 : arg == "--require-lot" ? &o->require_lot
-                 : arg == "--merge"       ? &o->merge
-                 : arg == "--engine"      ? &o->engine
-                                          : nullptr;
-    if (flag != nullptr) {
-      *flag = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) return Status::Error("unknown option or missing value: " + arg);
-    const std::string& value = args[++i];
-    std::string* text = arg == "--item"          ? &o->item
-                        : arg == "--revision"    ? &o->revision
-                        : arg == "--user"        ? &o->user
-                        : arg == "--program"     ? &o->program
-                        : arg == "--application" ? &o->application
-                        : arg == "--company"     ? &o->company
-                        : arg == "--unit"        ? &o->unit
-                                                 : nullptr;
-    if (text != nullptr) {
-      *text = value;
-    } else if (arg == "--need") {
-      if (!ParseDateOption(value, &o->need))
-        return Status::Error("--need " + value + ": not a date (YYYY-MM-DD or YYYYMMDD)");
-    } else if (arg == "--quantity") {
-      if (!ParseQuantity(value, &o->quantity))
-        return Status::Error("--quantity " + value +
-                             ": a number above zero, at most 8 digits and 3 decimals");
-    } else {
-      return Status::Error("unknown option " + arg);
-    }
-  }
+void AddGenerateOptions(CLI::App& command, GenerateOptions* o) {
+  auto text = [&](const char* name, std::string* value, std::size_t width, const char* help) {
+    return command.add_option(name, *value, help)->check(TextOption(width))->type_name("TEXT");
+  };
+  text("--item", &o->item, 16, "the item to make")->required();
+  command.add_option("--quantity", o->quantity, "how much, at most 8 digits and 3 decimals")
+      ->transform(ScaledOption(11, 3, 1, Pow10(11) - 1))
+      ->required()
+      ->default_str("")
+      ->type_name("QUANTITY");
+  command.add_option("--need", o->need, "when it is needed")
+      ->transform(DateOption())
+      ->required()
+      ->type_name("DATE");
+  text("--revision", &o->revision, 2,
+       "the item's revision (default: its current revision in the unit)");
+  command.add_flag("--lot", o->raise_to_lot, "raise a component below its economic lot to it");
+  command.add_flag("--multiple", o->round_to_multiple,
+                   "round a component up to its order multiple");
+  command.add_flag("--require-lot", o->require_lot,
+                   "refuse a component below its economic lot (routine only)");
+  text("--application", &o->application, 15, "the order's application (checked for the item)");
+  text("--user", &o->user, 15, "who the orders are made and locked for");
+  text("--program", &o->program, 8, "the program they are made and locked under");
+  command.add_flag("--engine", o->engine,
+                   "run the generation engine MRPVMOGN instead and print its order and message "
+                   "lists");
+  command.add_flag("--merge", o->merge, "merge equal requirements (implies --engine)");
+  text("--company", &o->company, 2, "company");
+  text("--unit", &o->unit, 8, "unit");
+}
+
+Status CheckGenerateOptions(GenerateOptions* o) {
   if (o->merge) o->engine = true;
-  if (o->item.empty()) return Status::Error("--item is required");
-  if (o->quantity == 0) return Status::Error("--quantity is required");
-  if (o->need.empty()) return Status::Error("--need is required");
-  const std::pair<const char*, std::pair<const std::string*, std::size_t>> widths[] = {
-      {"--item", {&o->item, 16}},
-      {"--revision", {&o->revision, 2}},
-      {"--user", {&o->user, 15}},
-      {"--program", {&o->program, 8}},
-      {"--application", {&o->application, 15}},
-      {"--company", {&o->company, 2}},
-      {"--unit", {&o->unit, 8}}};
-  for (const auto& [name, field] : widths) {
-    if (field.first->size() > field.second) {
-      return Status::Error(std::string(name) + " " + *field.first + ": at most " +
-                           std::to_string(field.second) + " characters");
-    }
-  }
   if (o->program.empty() || o->user.empty())
     return Status::Error("--user and --program may not be empty");
   if (o->require_lot && o->engine)

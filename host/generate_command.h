@@ -6,6 +6,7 @@
 #ifndef FABRICA_HOST_GENERATE_COMMAND_H_
 #define FABRICA_HOST_GENERATE_COMMAND_H_
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ struct GenerateOptions {
   bool engine = false;
 };
 
-// The options of the command line; an error names the bad option.
-Status ParseGenerateOptions(const std::vector<std::string>& args, GenerateOptions* options);
+// The command's options, parsed into `options`.
+void AddGenerateOptions(CLI::App& command, GenerateOptions* options);
+// What the parser cannot check alone: options that go together or exclude
+// each other.
+Status CheckGenerateOptions(GenerateOptions* options);
 
 // Runs the generation and prints what it made; returns the process exit
 // status: 0 when the run ended with message 00000, 1 otherwise.

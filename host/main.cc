@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "db/database.h"
 #include "frame/host_api.h"
+#include "frame/report.h"
 #include "host/call_command.h"
 #include "host/catalog.h"
 #include "host/connection.h"
@@ -17,58 +20,6 @@
 #include "host/reschedule_command.h"
 
 namespace {
-
-constexpr const char* kUsage = R"(usage: fabrica [options] COMMAND
-
-Commands:
-  demo                       read the planning parameters of the demo items
-  db init [--reset] [--no-demo]
-                             create the tables (and the demo data); --reset drops
-                             existing fabrica tables first
-  call ID [NAME=VALUE ...]   call a module and print every parameter after it;
-                             a data service (INQV...) is run as its window runs
-                             it: INICIALIZA, then CARREGA-GRUPO, then with
-      --position N           MONTA-GRUPO to list row N at the page's foot
-  reschedule OPTIONS         reschedule the planning events of a schedule line
-                             (MRPPEVDT) and print what changed:
-      --application A --product P --revision R --contracted DATE --priority X
-                             the schedule line (DATE: YYYY-MM-DD or YYYYMMDD)
-      --root EVENT           the top event of its tree
-      --forecast DATE        current forecast delivery date (default: the line's)
-      --readjust | --no-readjust
-                             move the delivery date until no component starts
-                             in the past (default), or compute once
-      --bring-forward        the delivery date may also come earlier
-      --request FILE         run an existing request file instead
-      --flag FILE --slot N   completion-flag file and record (default: a
-                             temporary file); jobs may share one file
-      --company C --unit U   default 01 / SP01
-  generate OPTIONS           create the production orders of an item, level by
-                             level (RTN50330), and print them with the refusals:
-      --item ITEM --quantity Q --need DATE
-                             the requested order (DATE: YYYY-MM-DD or YYYYMMDD)
-      --revision R           default: the item's current revision in the unit
-      --lot                  raise a component below its economic lot to it
-      --multiple             round a component up to its order multiple
-      --require-lot          refuse a component below its economic lot
-      --application A        the order's application (checked for the item)
-      --user U --program P   who the orders are made and locked for
-                             (default FABRICA / FABRICA)
-      --engine               run the generation engine MRPVMOGN instead and
-                             print its order and message lists
-      --merge                merge equal requirements (implies --engine)
-      --company C --unit U   default 01 / SP01
-  modules                    list the modules `call` knows, with their parameters
-
-Options:
-  --connect STRING   ODBC connection string (default: $FABRICA_CONNECT, else the
-                     embedded SQLite database fabrica.db in the working folder)
-  --kind KIND        database kind, TIPO-SGBD (default: $FABRICA_KIND, else told
-                     from the driver: SQLITE or POSTGRESQL)
-  --db FILE          the embedded database file (default: fabrica.db)
-
-Modules are loaded from $FABRICA_HOME/PGMS (default: the working folder).
-)";
 
 // Points FABRICA_HOME at the install or build tree that holds this program
 // when it is unset and the working folder has no PGMS.
@@ -97,21 +48,6 @@ struct DbInitOptions {
   bool demo = true;
 };
 
-// False on an unknown option, which it reports.
-bool ParseDbInit(const std::vector<std::string>& args, DbInitOptions* options) {
-  for (const std::string& arg : args) {
-    if (arg == "--reset")
-      options->reset = true;
-    else if (arg == "--no-demo")
-      options->demo = false;
-    else {
-      std::fprintf(stderr, "fabrica db init: unknown option %s\n", arg.c_str());
-      return false;
-    }
-  }
-  return true;
-}
-
 int RunDbInit(fab::host::Connection& connection, const DbInitOptions& options) {
   std::printf("creating %zu tables%s in the %s\n", fab::db::SchemaTables().size(),
               options.demo ? " and the demo data" : "", connection.description().c_str());
@@ -124,70 +60,125 @@ int RunDbInit(fab::host::Connection& connection, const DbInitOptions& options) {
   return 0;
 }
 
-}  // namespace
+// The innermost command the line chose (`db init` for "fabrica db init").
+const CLI::App* Chosen(const CLI::App& app) {
+  const CLI::App* command = &app;
+  while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
+  return command;
+}
 
-int main(int argc, char** argv) {
+// "fabrica db init" for the command `db init`.
+std::string FullName(const CLI::App& command) {
+  std::string name = command.get_name();
+  for (const CLI::App* c = command.get_parent(); c != nullptr; c = c->get_parent())
+    name.insert(0, c->get_name() + " ");
+  return name;
+}
+
+std::string Help(const CLI::App& command) {
+  const CLI::App* parent = command.get_parent();
+  return command.help(parent != nullptr ? FullName(*parent) : "");
+}
+
+// Prints a usage error with the help of the command it belongs to; gives the
+// exit status of a usage error.
+int UsageError(const CLI::App& app, const std::string& error) {
+  const CLI::App* command = Chosen(app);
+  // The text may quote any argument, a connection string among them.
+  std::fprintf(stderr, "%s: %s\n\n%s", FullName(*command).c_str(),
+               fab::RedactConnectionString(error).c_str(), Help(*command).c_str());
+  return 2;
+}
+
+int Run(int argc, char** argv) {
+  CLI::App app("fabrica: program modules of a manufacturing enterprise-management application",
+               "fabrica");
+  app.get_formatter()->label("Usage", "usage");
+  app.get_formatter()->column_width(34);
+  app.option_defaults()->always_capture_default();
+  // Unexpected words are reported below, naming what was not understood.
+  app.allow_extras();
+  app.fallthrough();
+  app.footer("Modules are loaded from $FABRICA_HOME/PGMS (default: the working folder).");
+
   fab::host::ConnectionOptions options;
-  if (const char* connect = std::getenv("FABRICA_CONNECT")) options.connection_string = connect;
-  if (const char* kind = std::getenv("FABRICA_KIND")) options.kind = kind;
+  app.add_option("--connect", options.connection_string,
+                 "ODBC connection string (default: the embedded SQLite database)")
+      ->envname("FABRICA_CONNECT")
+      ->default_str("")
+      ->type_name("STRING");
+  app.add_option("--kind", options.kind,
+                 "database kind, TIPO-SGBD (default: told from the driver: SQLITE or POSTGRESQL)")
+      ->envname("FABRICA_KIND")
+      ->type_name("KIND");
+  app.add_option("--db", options.sqlite_file, "the embedded database file")->type_name("FILE");
 
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (arg == "--connect" && has_value)
-      options.connection_string = argv[++i];
-    else if (arg == "--kind" && has_value)
-      options.kind = argv[++i];
-    else if (arg == "--db" && has_value)
-      options.sqlite_file = argv[++i];
-    else if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (args.empty() && arg.size() > 1 && arg[0] == '-') {
-      std::fprintf(stderr, "fabrica: unknown option %s\n\n%s", arg.c_str(), kUsage);
-      return 2;
-    } else {
-      args.push_back(arg);
-    }
+  app.add_subcommand("demo",
+                     "read the planning parameters of the demo items and reschedule the "
+                     "demo lines");
+  app.add_subcommand("modules", "list the modules `call` knows, with their parameters");
+  CLI::App* db = app.add_subcommand("db", "database maintenance");
+  db->require_subcommand(1);
+  CLI::App* db_init = db->add_subcommand("init", "create the tables and the demo data");
+  bool reset = false;
+  bool no_demo = false;
+  db_init->add_flag("--reset", reset, "drop existing fabrica tables first");
+  db_init->add_flag("--no-demo", no_demo, "create the tables only");
+
+  fab::host::CallOptions call;
+  fab::host::AddCallOptions(
+      *app.add_subcommand("call",
+                          "call ID [NAME=VALUE ...]: call a module and print every "
+                          "parameter after it"),
+      &call);
+  fab::host::RescheduleOptions reschedule;
+  fab::host::AddRescheduleOptions(
+      *app.add_subcommand("reschedule",
+                          "reschedule the planning events of a schedule line "
+                          "(MRPPEVDT) and print what changed"),
+      &reschedule);
+  fab::host::GenerateOptions generate;
+  fab::host::AddGenerateOptions(
+      *app.add_subcommand("generate",
+                          "create the production orders of an item, level by level "
+                          "(RTN50330 or MRPVMOGN), and print them"),
+      &generate);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(Help(*Chosen(app)).c_str(), stdout);
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return UsageError(app, error.what());
   }
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  const std::vector<std::string> extras = app.remaining(/*recurse=*/true);
+  if (app.get_subcommands().empty()) {
+    if (extras.empty() || extras[0].empty() || extras[0][0] == '-')
+      return UsageError(app, "name a command");
+    return UsageError(app, "unknown command " + extras[0]);
   }
-  const std::string command = args[0];
-  args.erase(args.begin());
+  if (!extras.empty()) {
+    std::string words;
+    for (const std::string& extra : extras) words += " " + extra;
+    return UsageError(app, "not understood:" + words);
+  }
+  const std::string command = app.get_subcommands().front()->get_name();
   if (command == "modules") return ListModules();
-  const bool is_db_init = command == "db" && !args.empty() && args[0] == "init";
-  if (command != "demo" && command != "call" && command != "reschedule" && command != "generate" &&
-      !is_db_init) {
-    std::fprintf(stderr, "fabrica: unknown command %s\n\n%s", command.c_str(), kUsage);
-    return 2;
-  }
 
   // Before connecting: opening SQLite leaves an empty database file behind,
   // which a later run would take for a filled one.
-  DbInitOptions db_init;
-  if (is_db_init && !ParseDbInit({args.begin() + 1, args.end()}, &db_init)) return 2;
-  fab::host::RescheduleOptions reschedule;
-  if (command == "reschedule") {
-    const fab::Status parsed = fab::host::ParseRescheduleOptions(args, &reschedule);
-    if (!parsed.ok()) {
-      std::fprintf(stderr, "fabrica reschedule: %s\n", parsed.message().c_str());
-      return 2;
-    }
-  }
-
-  fab::host::GenerateOptions generate;
-  if (command == "generate") {
-    const fab::Status parsed = fab::host::ParseGenerateOptions(args, &generate);
-    if (!parsed.ok()) {
-      std::fprintf(stderr, "fabrica generate: %s\n", parsed.message().c_str());
-      return 2;
-    }
+  fab::Status checked = fab::Status::Ok();
+  if (command == "call") checked = fab::host::CheckCallOptions(call);
+  if (command == "reschedule") checked = fab::host::CheckRescheduleOptions(&reschedule);
+  if (command == "generate") checked = fab::host::CheckGenerateOptions(&generate);
+  if (!checked.ok()) {
+    std::fprintf(stderr, "fabrica %s: %s\n", command.c_str(), checked.message().c_str());
+    return 2;
   }
 
   DefaultModuleHome();
+  const bool is_db_init = command == "db";
   // `db init` creates the default database itself, to report what it does.
   options.create_default = !is_db_init;
   fab::host::Connection connection;
@@ -196,7 +187,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fabrica: %s\n", status.message().c_str());
     return 1;
   }
-  if (is_db_init) return RunDbInit(connection, db_init);
+  if (is_db_init) return RunDbInit(connection, DbInitOptions{reset, !no_demo});
   if (command == "demo" || command == "reschedule" || command == "generate") {
     // A database made by an older fabrica lacks tables these commands read.
     const std::size_t tables = fab::db::SchemaTables().size();
@@ -212,5 +203,26 @@ int main(int argc, char** argv) {
   if (command == "demo") return RunDemoCommand(connection, argv[0]);
   if (command == "reschedule") return fab::host::Reschedule(connection, reschedule);
   if (command == "generate") return fab::host::Generate(connection, generate);
-  return fab::host::RunCallCommand(connection, args);
+  return fab::host::RunCallCommand(connection, call);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const int status = Run(argc, argv);
+    // A command may have gone on after a database or file error; its result
+    // cannot be trusted then, whatever it printed.
+    const std::uint64_t failures = fab::FailureCount();
+    if (failures == 0) return status;
+    std::fflush(stdout);
+    std::fprintf(stderr, "fabrica: %llu database or file error%s reported during this run\n",
+                 static_cast<unsigned long long>(failures), failures == 1 ? " was" : "s were");
+    return status != 0 ? status : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "fabrica: %s\n", fab::RedactConnectionString(error.what()).c_str());
+  } catch (...) {
+    std::fprintf(stderr, "fabrica: stopped by an unknown error\n");
+  }
+  return 1;
 }

@@ -18,6 +18,7 @@
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
 #include "host/command_support.h"
+#include "host/options.h"
 #include "mrp/mrppevdt.h"
 #include "mrp/request_record.h"
 
@@ -139,51 +140,46 @@ std::string DateOfDay(const std::map<std::string, std::string>& days, const std:
 
 }  // namespace
 
-Status ParseRescheduleOptions(const std::vector<std::string>& args, RescheduleOptions* o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--readjust") {
-      o->readjust = true;
-      continue;
-    }
-    if (arg == "--no-readjust") {
-      o->readjust = false;
-      continue;
-    }
-    if (arg == "--bring-forward") {
-      o->bring_forward = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) return Status::Error("unknown option or missing value: " + arg);
-    const std::string& value = args[++i];
-    std::string* text = arg == "--company"       ? &o->company
-                        : arg == "--unit"        ? &o->unit
-                        : arg == "--application" ? &o->application
-                        : arg == "--product"     ? &o->product
-                        : arg == "--revision"    ? &o->revision
-                        : arg == "--priority"    ? &o->priority
-                        : arg == "--root"        ? &o->root
-                        : arg == "--request"     ? &o->request_file
-                        : arg == "--flag"        ? &o->flag_file
-                                                 : nullptr;
-    if (text != nullptr) {
-      *text = value;
-    } else if (arg == "--contracted" || arg == "--forecast") {
-      if (!ParseDateOption(value, arg == "--contracted" ? &o->contracted : &o->forecast)) {
-        std::string message = arg;
-        message.append(" ").append(value).append(": not a date (YYYY-MM-DD or YYYYMMDD)");
-        return Status::Error(message);
-      }
-    } else if (arg == "--slot") {
-      char* end = nullptr;
-      const unsigned long slot = std::strtoul(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || slot < 1 || slot > 99)
-        return Status::Error("--slot " + value + ": a record number from 1 to 99");
-      o->slot = static_cast<std::uint32_t>(slot);
-    } else {
-      return Status::Error("unknown option " + arg);
-    }
-  }
+void AddRescheduleOptions(CLI::App& command, RescheduleOptions* o) {
+  const mrp::RegPedido r;
+  auto text = [&](const char* name, std::string* value, std::size_t width, const char* help) {
+    command.add_option(name, *value, help)->check(TextOption(width))->type_name("TEXT");
+  };
+  text("--application", &o->application, sizeof(r.aplicacao), "the schedule line's application");
+  text("--product", &o->product, sizeof(r.produto), "its product");
+  text("--revision", &o->revision, sizeof(r.revisao), "the product's revision");
+  command.add_option("--contracted", o->contracted, "its contracted delivery date")
+      ->transform(DateOption())
+      ->type_name("DATE");
+  text("--priority", &o->priority, sizeof(r.prioridade), "its priority");
+  text("--root", &o->root, sizeof(r.num_evento_raiz), "the top event of its tree");
+  command
+      .add_option("--forecast", o->forecast,
+                  "current forecast delivery date (default: the line's on file)")
+      ->transform(DateOption())
+      ->type_name("DATE");
+  command.add_flag_callback(
+      "--readjust", [o] { o->readjust = true; },
+      "move the delivery date until no component starts in the past (the default)");
+  command.add_flag_callback(
+      "--no-readjust", [o] { o->readjust = false; }, "compute the dates once");
+  command.add_flag("--bring-forward", o->bring_forward, "the delivery date may also come earlier");
+  command
+      .add_option("--request", o->request_file,
+                  "run an existing request file instead of the line above")
+      ->type_name("FILE");
+  command
+      .add_option("--flag", o->flag_file,
+                  "completion-flag file, which jobs may share (default: a temporary file)")
+      ->type_name("FILE");
+  command.add_option("--slot", o->slot, "the job's record in the completion-flag file")
+      ->transform(ScaledOption(9, 0, 1, 99))
+      ->type_name("N");
+  text("--company", &o->company, 2, "company");
+  text("--unit", &o->unit, 8, "unit");
+}
+
+Status CheckRescheduleOptions(RescheduleOptions* o) {
   if (!o->request_file.empty()) return Status::Ok();
   const std::pair<const char*, const std::string*> required[] = {
       {"--application", &o->application}, {"--product", &o->product},
@@ -192,7 +188,6 @@ Status ParseRescheduleOptions(const std::vector<std::string>& args, RescheduleOp
   for (const auto& [name, value] : required)
     if (value->empty())
       return Status::Error(std::string(name) + " is required (or --request FILE)");
-  if (o->root.size() > 10) return Status::Error("--root: an event number has 10 characters");
   return Status::Ok();
 }
 
@@ -240,7 +235,7 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   }
   const std::string flag_file = Trim(request.arq_sinal.View());
   const auto slot = static_cast<std::uint32_t>(request.num_slot.Scaled());
-  const FileStatus prepared = PrepareOneCharRecord(flag_file, slot, '0');
+  const FileStatus prepared = PrepareOneCharRecord(flag_file, slot, '0', "01");
   if (!prepared.ok()) {
     std::fprintf(stderr, "fabrica reschedule: completion-flag file %s record %u: status %s (%s)\n",
                  flag_file.c_str(), slot, std::string(prepared.View()).c_str(),

@@ -5,6 +5,7 @@
 #ifndef FABRICA_HOST_RESCHEDULE_COMMAND_H_
 #define FABRICA_HOST_RESCHEDULE_COMMAND_H_
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +33,10 @@ struct RescheduleOptions {
   std::uint32_t slot = 1;
 };
 
-// The options of the command line; an error names the bad option.
-Status ParseRescheduleOptions(const std::vector<std::string>& args, RescheduleOptions* options);
+// The command's options, parsed into `options`.
+void AddRescheduleOptions(CLI::App& command, RescheduleOptions* options);
+// What the parser cannot check alone: the line is given unless a request is.
+Status CheckRescheduleOptions(RescheduleOptions* options);
 
 // Runs the job and prints what changed; returns the process exit status: 0
 // when the job ended with message 00000, 1 otherwise.

@@ -9,11 +9,14 @@
 // way the call ends.
 #include "mrp/mrppevdt.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "frame/clock.h"
+#include "frame/dates.h"
 #include "frame/file_handler.h"
+#include "frame/report.h"
 #include "mrp/calendar_load.h"
 #include "mrp/evdt_storage.h"
 #include "mrp/request_record.h"
@@ -75,6 +78,31 @@ bool ReadRequest(const MrppevdtParams& p) {
   return true;
 }
 
+// The key of the schedule line, the dates and the top event go into
+// statement texts, which a NUL byte would cut short.
+bool KeyHoldsNul() {
+  const auto* record = reinterpret_cast<const char*>(&ws.reg_pedido);
+  const std::size_t key = offsetof(fab::mrp::RegPedido, aplicacao);
+  return std::memchr(record + key, '\0', sizeof(fab::mrp::RegPedido) - key) != nullptr;
+}
+
+// Every date the passes compute counts from today and the forecast delivery
+// date; a calendar without them would turn every event's dates into zeros.
+bool CalendarHoldsTheJobsDates() {
+  const fab::mrp::TabCalendario& cal = ws.tab_calendario;
+  fab::Digits<8> entrega;
+  fab::DmyToYmd(ws.reg_pedido.data_entreg_prev, entrega);
+  const int none = fab::mrp::kDiasCal;
+  return cal.Dia(1).Data() != 0 && cal.EntradaDaData(ws.data_hoje) != none &&
+         cal.EntradaDaData(static_cast<std::uint32_t>(entrega.Scaled())) != none;
+}
+
+// Ends the job before anything is written, with a message and a report.
+void Refuse(const char* code, const std::string& why) {
+  fab::Report("MRPPEVDT", why + "; nothing changed, message " + code);
+  fab::SetMessage(ws.cod_mensagem, code);
+}
+
 bool WriteCompletionFlag() {
   ws.nome_arq_erro.Set(fab::mrp::kNomeArqSinal);
   const fab::FileStatus status =
@@ -95,8 +123,14 @@ std::int16_t Run(MrppevdtParams& p) {
   }
   const fab::Now now = fab::ClockNow();
   ws.data_hoje = static_cast<std::uint32_t>(std::stoul(std::string(now.Date())));
-  fab::mrp::LoadCalendarOnce(ws, p.cod_empresa, p.cod_unidade);
-  fab::mrp::LocateToday(ws);
+  if (KeyHoldsNul()) {
+    Refuse(kEvdtKeyHoldsNul, "the request's schedule line or top event holds a NUL byte");
+  } else {
+    fab::mrp::LoadCalendarOnce(ws, p.cod_empresa, p.cod_unidade);
+    fab::mrp::LocateToday(ws);
+    if (!CalendarHoldsTheJobsDates())
+      Refuse(kEvdtCalendarShort, "CPRACALE does not hold today or the forecast delivery date");
+  }
   if (!fab::HasMessage(ws.cod_mensagem)) fab::mrp::RunPasses(ws);
   if (!WriteCompletionFlag()) {
     ws.db.DropAll();

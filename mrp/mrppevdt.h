@@ -26,4 +26,11 @@ inline constexpr const char* kEvdtTreeTooDeep = "09022";     // more than 30 lev
 // The top event of the request is not on file: nothing is changed.
 inline constexpr const char* kEvdtTopEventNotOnFile = "09023";
 
+// Requests refused before anything is written; the completion flag is still
+// written, the job having ended.
+// The schedule line's key or the top event holds a NUL byte.
+inline constexpr const char* kEvdtKeyHoldsNul = "09080";
+// The factory calendar does not hold today or the forecast delivery date.
+inline constexpr const char* kEvdtCalendarShort = "09081";
+
 #endif  // FABRICA_MRP_MRPPEVDT_H_

@@ -3,11 +3,13 @@
 // the shared completion-flag file), the file error reporter SYENVR and the
 // origin classification RTN50170.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,8 +32,8 @@ class FileHandlerTest : public ::testing::Test {
     dir_ = pattern;
   }
   void TearDown() override {
-    std::remove(Path("a").c_str());
-    rmdir(dir_.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& text) const {
@@ -90,19 +92,61 @@ TEST_F(FileHandlerTest, RewritesOneRecordOfARelativeFileInPlace) {
 }
 
 TEST_F(FileHandlerTest, PreparingARecordCreatesOrExtendsTheFileAndKeepsTheOthers) {
-  EXPECT_EQ(PrepareOneCharRecord(Path("a"), 3, '0').View(), "00");
+  EXPECT_EQ(PrepareOneCharRecord(Path("a"), 3, '0', "01").View(), "00");
   EXPECT_EQ(Read(), "000");
   ASSERT_EQ(RewriteOneCharRecord(Path("a"), 1, '1').View(), "00");
   ASSERT_EQ(RewriteOneCharRecord(Path("a"), 3, '1').View(), "00");
-  EXPECT_EQ(PrepareOneCharRecord(Path("a"), 5, '0').View(), "00");
+  EXPECT_EQ(PrepareOneCharRecord(Path("a"), 5, '0', "01").View(), "00");
   EXPECT_EQ(Read(), "10100");
   // Preparing its own record again resets only that one.
-  EXPECT_EQ(PrepareOneCharRecord(Path("a"), 3, '0').View(), "00");
+  EXPECT_EQ(PrepareOneCharRecord(Path("a"), 3, '0', "01").View(), "00");
   EXPECT_EQ(Read(), "10000");
   char value = ' ';
   EXPECT_EQ(ReadOneCharRecord(Path("a"), 1, &value).View(), "00");
   EXPECT_EQ(value, '1');
   EXPECT_EQ(ReadOneCharRecord(Path("a"), 6, &value).View(), "23");
+}
+
+// Only a regular file reached without a symlink is read or written: a symlink
+// (to a file or to nothing), a FIFO (which would block the job) or a file that
+// holds other than flag records is refused with "37" and left as it was.
+TEST_F(FileHandlerTest, OnlyARegularFileReachedWithoutASymlinkIsUsed) {
+  Write("0000");
+  const std::string other = Path("other");
+  std::ofstream(other, std::ios::binary) << "root:x:0:0\n";
+  ASSERT_EQ(symlink(Path("a").c_str(), Path("to-flags").c_str()), 0);
+  ASSERT_EQ(symlink(other.c_str(), Path("to-other").c_str()), 0);
+  ASSERT_EQ(symlink(Path("nothing").c_str(), Path("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    bool read, rewrite, prepare;  // which operations are tried on it
+  };
+  const Case cases[] = {{"to-flags", true, true, true},
+                        {"to-other", true, true, true},
+                        {"dangling", true, true, true},
+                        {"fifo", true, true, true},
+                        {"other", false, false, true}};
+  for (const Case& c : cases) {
+    std::string record;
+    char value = ' ';
+    if (c.read) {
+      EXPECT_EQ(ReadFirstRecord(Path(c.name), 1, &record).View(), "37") << c.name;
+      EXPECT_EQ(ReadOneCharRecord(Path(c.name), 1, &value).View(), "37") << c.name;
+    }
+    if (c.rewrite) {
+      EXPECT_EQ(RewriteOneCharRecord(Path(c.name), 1, '1').View(), "37") << c.name;
+    }
+    if (c.prepare) {
+      EXPECT_EQ(PrepareOneCharRecord(Path(c.name), 2, '0', "01").View(), "37") << c.name;
+    }
+  }
+  EXPECT_EQ(Read(), "0000");
+  std::ifstream in(other, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "root:x:0:0");
+  EXPECT_FALSE(std::filesystem::exists(Path("nothing")));
 }
 
 TEST_F(FileHandlerTest, JobsSharingOneFlagFileAtTheSameTimeKeepEachOthersRecords) {
@@ -113,7 +157,7 @@ TEST_F(FileHandlerTest, JobsSharingOneFlagFileAtTheSameTimeKeepEachOthersRecords
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const auto slot = static_cast<std::uint32_t>(job);
-      const bool ok = PrepareOneCharRecord(Path("a"), slot, '0').ok() &&
+      const bool ok = PrepareOneCharRecord(Path("a"), slot, '0', "01").ok() &&
                       RewriteOneCharRecord(Path("a"), slot, '1').ok();
       _exit(ok ? 0 : 1);
     }

@@ -342,13 +342,17 @@ TEST_P(MrppevdtTest, ReadsTheCalendarOncePerLoadAndAgainAfterAnUnload) {
   EXPECT_EQ(calendar_reads(), 1);
 }
 
+// A calendar that cannot answer for today or the delivery date would turn
+// every date into zeros: the job ends with a message before writing anything.
 TEST_P(MrppevdtTest, ACalendarWithoutDaysIsReportedAndTheJobStillEnds) {
   QuietReports quiet;
   Exec("DELETE FROM CPRACALE");  // the next test's set-up loads it again
   InsertEvents(TopAndLead10());
   Run(Req(20260619, 'N', 'N'), "0");
-  EXPECT_EQ(params_.cod_mensagem.View(), "00000");
+  EXPECT_EQ(params_.cod_mensagem.View(), "09081");
   EXPECT_EQ(ReadFile(flag_file_), "1");
+  for (const std::string& sent : Statements())
+    EXPECT_EQ(sent.rfind("UPDATE ", 0), std::string::npos) << sent;
   bool reported = false;
   for (const std::string& line : RecentReports()) {
     reported = reported || line ==
@@ -356,6 +360,43 @@ TEST_P(MrppevdtTest, ACalendarWithoutDaysIsReportedAndTheJobStillEnds) {
                                "falls outside the calendar";
   }
   EXPECT_TRUE(reported);
+}
+
+// Requests the job cannot serve end it with a message before any statement
+// that changes something: a key holding a NUL byte (it would cut the texts
+// short) or a delivery date outside the calendar.
+TEST_P(MrppevdtTest, ARequestItCannotServeEndsTheJobBeforeAnythingIsWritten) {
+  InsertEvents(TopAndLead10());
+  const std::string record = RequestRecord(Req(20260619, 'N', 'N'));
+  struct Refused {
+    const char* name;
+    std::string record;
+    const char* message;
+  };
+  std::string nul_in_root = record;
+  nul_in_root[393] = '\0';  // second character of the top event
+  std::string nul_in_product = record;
+  nul_in_product[356] = '\0';
+  const Refused cases[] = {
+      {"a NUL in the top event", nul_in_root, "09080"},
+      {"a NUL in the product", nul_in_product, "09080"},
+      {"a delivery after the calendar", RequestRecord(Req(20290115, 'N', 'N')), "09081"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuietReports quiet;
+    WriteFile(flag_file_, "0");
+    WriteFile(request_file_, c.record + "\n");
+    const std::string forecast = Forecast();
+    Call(request_file_);
+    EXPECT_EQ(params_.cod_mensagem.View(), c.message);
+    EXPECT_EQ(ReadFile(flag_file_), "1");
+    for (const std::string& sent : Statements()) {
+      EXPECT_EQ(sent.rfind("UPDATE ", 0), std::string::npos) << sent;
+      EXPECT_EQ(sent.find('\0'), std::string::npos);
+    }
+    EXPECT_EQ(Forecast(), forecast);
+  }
 }
 
 TEST_P(MrppevdtTest, LeavesNoStatementOpenWhicheverWayTheCallEnds) {
