@@ -48,4 +48,25 @@ bool Utf8ToLatin1(std::string_view utf8, std::string* latin1, std::string* why) 
   return true;
 }
 
+std::string TerminalText(std::string_view latin1) {
+  while (!latin1.empty() && latin1.back() == ' ') latin1.remove_suffix(1);
+  std::string out;
+  for (char ch : latin1) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0) {
+      out += "\\0";
+    } else if (c >= 0xA0) {
+      out += Latin1ToUtf8(std::string_view(&ch, 1));
+    } else if (c < 0x20 || c >= 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 }  // namespace fab

@@ -19,6 +19,10 @@ std::string Latin1ToUtf8(std::string_view latin1);
 // `*why` then names the cause and its byte position.
 bool Utf8ToLatin1(std::string_view utf8, std::string* latin1, std::string* why = nullptr);
 
+// A field's Latin-1 bytes for a terminal: trailing spaces cut, UTF-8, NUL as
+// "\0" and other control characters as "\xNN".
+std::string TerminalText(std::string_view latin1);
+
 }  // namespace fab
 
 #endif  // FABRICA_FRAME_LATIN1_H_

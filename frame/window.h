@@ -110,6 +110,8 @@ class Window {
 
   // --- for the steps -----------------------------------------------------
   const WindowDefinition& definition() const { return definition_; }
+  // The window whose step opened this one, null for one the menu host started.
+  const Window* outer() const { return outer_; }
   const RecordView& record() const { return record_; }
   ContextoChamada& received() { return params_->contexto_chamada; }
   ContextoChamada& destination() { return contexto_destino_; }

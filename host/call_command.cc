@@ -18,26 +18,8 @@
 namespace fab::host {
 namespace {
 
-// The Latin-1 bytes without trailing spaces, as UTF-8 for the terminal;
-// control characters written as escapes.
 std::string Printable(const char* bytes, std::size_t size) {
-  while (size > 0 && bytes[size - 1] == ' ') --size;
-  std::string out;
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (c == 0)
-      out += "\\0";
-    else if (c >= 0xA0)
-      out += Latin1ToUtf8(std::string_view(bytes + i, 1));
-    else if (c < 0x20 || c >= 0x7f) {
-      char hex[5];
-      std::snprintf(hex, sizeof(hex), "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return TerminalText(std::string_view(bytes, size));
 }
 
 bool AllDigits(const char* bytes, std::size_t size) {

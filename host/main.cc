@@ -18,6 +18,7 @@
 #include "host/demo_command.h"
 #include "host/generate_command.h"
 #include "host/reschedule_command.h"
+#include "host/window_command.h"
 
 namespace {
 
@@ -144,6 +145,13 @@ int Run(int argc, char** argv) {
                           "(RTN50330 or MRPVMOGN), and print them"),
       &generate);
 
+  fab::host::WindowOptions window;
+  fab::host::AddWindowOptions(
+      *app.add_subcommand("window",
+                          "window ID [--script FILE]: run a window headless from a script "
+                          "of steps and print every screen it was shown"),
+      &window);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -172,6 +180,7 @@ int Run(int argc, char** argv) {
   if (command == "call") checked = fab::host::CheckCallOptions(call);
   if (command == "reschedule") checked = fab::host::CheckRescheduleOptions(&reschedule);
   if (command == "generate") checked = fab::host::CheckGenerateOptions(&generate);
+  if (command == "window") checked = fab::host::CheckWindowOptions(window);
   if (!checked.ok()) {
     std::fprintf(stderr, "fabrica %s: %s\n", command.c_str(), checked.message().c_str());
     return 2;
@@ -203,6 +212,7 @@ int Run(int argc, char** argv) {
   if (command == "demo") return RunDemoCommand(connection, argv[0]);
   if (command == "reschedule") return fab::host::Reschedule(connection, reschedule);
   if (command == "generate") return fab::host::Generate(connection, generate);
+  if (command == "window") return fab::host::RunWindowCommand(connection, window);
   return fab::host::RunCallCommand(connection, call);
 }
 

@@ -914,6 +914,48 @@ TEST_P(DbFileTest, RemovesOnlyWhatThisRunCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, DbFileTest, ::testing::ValuesIn(kDbFiles), CaseName<DbFileCase>);
+// `fabrica window`: a script is read whole before anything runs; a bad line
+// is refused naming its line and cause; a window the task register does not
+// list is not run.
+class WindowCommandTest : public DemoDatabaseTest {};
+
+TEST_P(WindowCommandTest, BadScriptsAndUnknownWindowsAreRefused) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  ASSERT_FALSE(HasFailure());
+  const struct {
+    const char* name;
+    const char* script;
+    const char* error;
+  } kScripts[] = {
+      {"NoAction", "answer\n", "line 1: expected screen NAME, set FIELD=VALUE"},
+      {"SetWithoutValue", "# steps\nset LOCALIZACAO\n", "line 2: expected screen NAME"},
+      {"LongAction", "answer CC CARREGA-GRUPO\n", "line 1: the action is one character"},
+      {"LongEvent", "answer C CARREGA-GRUPO-DEMAIS\n", "line 1: an event has at most 18"},
+      {"Unfinished", "set LOCALIZACAO=ALM-01\n", "the last step sets fields but neither"},
+      {"NotLatin1", "\nset LOCALIZACAO=\xE2\x82\xAC\nclose\n",
+       "line 2: holds a character that Latin-1 does not have"},
+  };
+  for (const auto& c : kScripts) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(InFolder("steps.txt")) << c.script;
+    const Outcome r = Fabrica({"window", "INQP7030", "--script", InFolder("steps.txt")}, env);
+    EXPECT_EQ(r.status, 2) << r.Describe();
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.Describe();
+    EXPECT_EQ(r.out, "") << r.Describe();
+  }
+  Outcome r = Fabrica({"window", "INQP7030", "--script", InFolder("absent.txt")}, env);
+  EXPECT_EQ(r.status, 2) << r.Describe();
+  EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.Describe();
+  r = Fabrica({"window", "INQP7999"}, env);
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_NE(r.err.find("INQP7999 is not in the task register"), std::string::npos)
+      << r.Describe();
+  r = Fabrica({"window", "INQP70300"}, env);
+  EXPECT_EQ(r.status, 2) << r.Describe();
+}
+
+FAB_INSTANTIATE_DB_TEST(WindowCommandTest);
 
 // --- Rescheduling, on both databases ------------------------------------------
 
