@@ -49,7 +49,7 @@ void InquiryList::Serve(const InquiryCall& call, InquiryService& service, DbSess
 
 void InquiryList::Load(const InquiryCall& call, InquiryService& service, DbSession& db) {
   const std::size_t row_width = service.row_width();
-  // 1. The cache is allocated at the first load; later loads blank only the
+  // The cache is allocated at the first load; later loads blank only the
   // entries the previous one filled, the others being spaces still.
   for (std::size_t row = 0; row < kPageRows; ++row)
     service.ResetPageRow(call.page + row * row_width);
@@ -64,10 +64,10 @@ void InquiryList::Load(const InquiryCall& call, InquiryService& service, DbSessi
   }
   loaded_ = 0;
   ind_linha_ = 0;
-  // 2.
+  // A page holds kPageRows rows.
   call.qtd_pagina.SetScaled(kPageRows);
   call.pos_pagina.SetScaled(kPageRows);
-  // 3 and 4.
+  // And 4.
   call.qtd_linhas.SetZero();
   {
     StatementCycle cycle(db, handle_comando_);
@@ -86,16 +86,16 @@ void InquiryList::Load(const InquiryCall& call, InquiryService& service, DbSessi
         ++loaded_;
       }
     }
-    // 5.
+    // Every row read: the statement is done.
     cycle.Drop();
   }
   call.qtd_linhas.SetScaled(loaded_);
-  // 6.
+  // A short last page: the rows after it are blanked.
   if (loaded_ < kPageRows) {
     call.qtd_pagina.SetScaled(loaded_);
     call.pos_pagina.SetScaled(loaded_);
   }
-  // 7.
+  // The positions of the page loaded.
   if (loaded_ != 0) {
     const std::size_t shown = std::min(loaded_, kPageRows);
     for (std::ptrdiff_t row = 1; row <= static_cast<std::ptrdiff_t>(shown); ++row)

@@ -99,13 +99,11 @@ void StatementCycle::Check(std::int16_t rc, bool also_ok_1) {
 
 bool StatementCycle::Begin() {
   Drop();
-  // Step 1.
   handle_.Set(0);
-  // Step 2.
   Check(odbc::AllocStmt(db_.conexao_odbc(), handle_), false);
   open_ = true;
   const bool allocated = db_.status() == SQL_SUCCESS;
-  // Step 3.
+  // The static cursor, for SQL Server only.
   if (UsesStaticCursor(db_.tipo_sgbd()))
     Check(odbc::SetStmtOption(handle_, SQL_CURSOR_TYPE, SQL_CURSOR_STATIC), false);
   return allocated;
@@ -148,7 +146,7 @@ void StatementCycle::Open(const char* text, const std::string& refusal,
                           std::span<const Column> columns) {
   Begin();
   Send(text, refusal, /*change=*/false);
-  // Step 5.
+  // Every column bound as character data, one byte more for the NUL.
   columns_.assign(columns.begin(), columns.end());
   std::size_t total = 0;
   for (const Column& column : columns_) total += column.width + 1;

@@ -1,13 +1,13 @@
 // The statement cycle every module runs for each statement:
 //
-//   1. HANDLE-COMANDO to zero; the text is in TEXTO-SQL, NUL after it.
-//   2. SQLAllocStmt.
-//   3. SQLSetStmtOption static cursor, only for "SQLSERVER".
-//   4. SQLExecDirect (0 or 1 is success).
-//   5. SQLBindCol of every column, as character data, width + 1.
-//   6. Fetch loop: reset the row fields, SQLFetch (0 a row, 100 no more),
-//      stop when the current return code is not 0.
-//   7. SQLFreeStmt with drop; HANDLE-COMANDO to zero.
+//   - HANDLE-COMANDO to zero; the text is in TEXTO-SQL, NUL after it;
+//   - SQLAllocStmt;
+//   - SQLSetStmtOption static cursor, only for "SQLSERVER";
+//   - SQLExecDirect (0 or 1 is success);
+//   - SQLBindCol of every column, as character data, width + 1;
+//   - the fetch loop: reset the row fields, SQLFetch (0 a row, 100 no
+//     more), stop when the current return code is not 0;
+//   - SQLFreeStmt with drop; HANDLE-COMANDO to zero.
 //
 // Every failing call is handed to the error reporter SYSQLER and the cycle
 // goes on; the reporter's (non-zero) return code becomes the module's current
@@ -114,7 +114,7 @@ class StatementCycle {
   StatementCycle(const StatementCycle&) = delete;
   StatementCycle& operator=(const StatementCycle&) = delete;
 
-  // Steps 1 to 5.
+  // Allocates, executes the text and binds the columns.
   template <std::size_t Capacity>
   void Open(const SqlText<Capacity>& text, std::span<const Column> columns) {
     Open(text.c_str(), text.Refusal(), columns);
@@ -124,13 +124,14 @@ class StatementCycle {
     Open(text.c_str(), text.Refusal(), std::span<const Column>(columns));
   }
 
-  // Step 6 a to c: true when a row was fetched and the current return code is 0.
+  // One turn of the fetch loop: true when a row was fetched and the current
+  // return code is 0.
   bool Fetch();
-  // Step 6 once, for a read that wants one row: it was found, there was
+  // One fetch, for a read that wants one row: it was found, there was
   // none, or the statement or the fetch failed (and was reported).
   Lookup FetchOne();
 
-  // A change (INSERT, UPDATE, DELETE): steps 1 to 4 and 7. The execution's
+  // A change (INSERT, UPDATE, DELETE): the cycle without binding or fetching. The execution's
   // 100 (nothing matched) is a result, not a failure. True when it ran
   // without a failure. Drivers differ in whether they say that nothing
   // matched, so callers that must know read the row first.
@@ -145,7 +146,7 @@ class StatementCycle {
   std::int16_t fetch_result() const { return fetch_result_; }
   bool is_open() const { return open_; }
 
-  // Step 7. Safe to call more than once.
+  // Frees the statement. Safe to call more than once.
   void Drop();
   // Step 7 without the error reporter, for a statement kept open between
   // calls whose program storage is being discarded (the module unloaded):

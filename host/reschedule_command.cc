@@ -293,13 +293,14 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   // A statement that failed wrote nothing, whatever was sent.
   const std::uint64_t failures = FailureCount() - failures_before;
   std::printf("passes made: %d\n", seen.passes);
-  if (failures == 0)
+  if (failures == 0) {
     std::printf("events rewritten: %zu\n", seen.events.size());
-  else
+  } else {
     std::printf(
         "events sent to be rewritten: %zu, with %llu database or file errors: the dates "
         "below are those on file\n",
         seen.events.size(), static_cast<unsigned long long>(failures));
+  }
   if (!seen.events.empty()) {
     std::printf("  %-10s  %-25s  %-25s  %s\n", "event", "start", "end", "limit");
     auto change = [&days](const std::string& old_day, const std::string& new_day) {

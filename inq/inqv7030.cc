@@ -73,16 +73,16 @@ class StockLots final : public fab::ListService<LotRecord, Inqv7030Row> {
   explicit StockLots(Inqv7030Params& p) : ListService(ws.row, /*replace_nuls=*/false), p_(p) {}
 
   void OpenList(fab::StatementCycle& cycle) override {
-    // 1. Today, as the database holds dates.
+    // Today, as the database holds dates.
     ws.sytoday(ws.data_hora, p_.cod_empresa, p_.cod_unidade, p_.tipo_sgbd, p_.ambiente_odbc,
                p_.conexao_odbc);
     ws.data_hoje.Set(ws.data_hora.View().substr(0, 8));
-    // 2. The date condition of the two lot-record branches.
+    // The date condition of the two lot-record branches.
     const char filtro = p_.filtro_lote.bytes[0];
     const bool filtered = filtro == kInqv7030Expired || filtro == kInqv7030NotExpired;
     const std::string_view compare = filtro == kInqv7030Expired ? " < " : " >= ";
 
-    // 4. Three branches; the third, lots in neither lot-record table, is
+    // Three branches; the third, lots in neither lot-record table, is
     // never filtered by date.
     fab::SqlTextBuilder sql = ws.texto_sql.Begin();
     sql << "SELECT AESTQ_COD_ITEM,AESTQ_LOTE,ARCRD_DATA_ENTR,AESTQ_QTD_ESTOQUE,ARCRD_DATA_VAL,"
@@ -111,7 +111,7 @@ class StockLots final : public fab::ListService<LotRecord, Inqv7030Row> {
            "WHERE AMDLC_EMPRESA = ADMAESTQ.AESTQ_EMPRESA AND CGQAMDLC.AMDLC_UNIDADE = "
            "ADMAESTQ.AESTQ_UNIDADE AND CGQAMDLC.AMDLC_COD_ITEM = ADMAESTQ.AESTQ_COD_ITEM AND "
            "CGQAMDLC.AMDLC_NS_MP = ADMAESTQ.AESTQ_LOTE)";
-    // 3.
+    // The order the list asks for.
     sql << " " << Ordering(p_.ordem_lista);
 
     LotRecord& r = record();
@@ -127,12 +127,12 @@ class StockLots final : public fab::ListService<LotRecord, Inqv7030Row> {
   }
 
   void FormatRow(const LotRecord& r, Inqv7030Row& row) override {
-    // 1. A short or missing validity date shows zeros, not NULs.
+    // A short or missing validity date shows zeros, not NULs.
     char validade[8];
     std::memcpy(validade, r.data_validade.bytes, 8);
     for (char& c : validade)
       if (c == '\0') c = '0';
-    // 2 to 4.
+    // To 4.
     row.marca_linha.Set("S");
     row.cod_item = r.aestq_cod_item;
     row.lote = r.aestq_lote;
@@ -140,7 +140,7 @@ class StockLots final : public fab::ListService<LotRecord, Inqv7030Row> {
     PutSlashedDate(r.data_entrada.bytes, row.data_entrada);
     row.descricao_item = r.aitcd_descricao;
     row.unid_medida = r.aitcd_unid_medida;
-    // 5.
+    // Quantities through the number converter.
     fab::ConvertNumberColumn(ws.syauxd01, r.aestq_qtd_estoque, row.qtd_estoque);
   }
 

@@ -68,11 +68,11 @@ void Regenerate(EvdtStorage& ws) {
   const auto depth = static_cast<std::size_t>(ws.nivel - 1);
   Nivel& nivel = ws.tab_niveis[depth];
 
-  // 1. The calendar of the origin.
+  // The calendar of the origin.
   Classify(ws);
   const Calendario calendario = CalendarOf(ws);
 
-  // 2. End day: the last working day before the parent reaches its limit.
+  // End day: the last working day before the parent reaches its limit.
   if (ws.nivel > 1) {
     const std::uint32_t limite_pai = ws.tab_niveis[depth - 1].limite_seq;
     // An 8-digit unsigned field keeps no sign: 0 - 1 holds 1.
@@ -82,12 +82,12 @@ void Regenerate(EvdtStorage& ws) {
   nivel.termino_ano = static_cast<std::uint32_t>(cal.Dia(ws.ind_cal).acale_ano2.Scaled());
   nivel.termino_seq = cal.Dia(ws.ind_cal).DiaSeq();
 
-  // 3. Start by lead time, the end day counting when it is a working day.
+  // Start by lead time, the end day counting when it is a working day.
   const auto lead_time = static_cast<std::uint32_t>(e.aeven_lead_time.Scaled());
   if (lead_time > 1)
     ws.ind_cal = cal.RecuaDiasUteis(ws.ind_cal, lead_time, nivel.termino_seq, calendario);
 
-  // 4. Anticipation: n moves the start n - 1 working days earlier.
+  // Anticipation: n moves the start n - 1 working days earlier.
   const auto antecip = static_cast<std::uint32_t>(e.aeven_dias_antecip.Scaled());
   if (antecip != 0) {
     if (antecip >= static_cast<std::uint32_t>(ws.ind_cal))
@@ -98,22 +98,22 @@ void Regenerate(EvdtStorage& ws) {
   nivel.inicio_ano = static_cast<std::uint32_t>(cal.Dia(ws.ind_cal).acale_ano2.Scaled());
   nivel.inicio_seq = cal.Dia(ws.ind_cal).DiaSeq();
 
-  // 5.
+  // The start as its day number.
   Set(e.aeven_data_inicio, cal.Dia(ws.ind_cal).DiaSeq());
   ws.inicio_real = cal.Dia(ws.ind_cal).Data();
 
-  // 6. The year block of the start.
+  // The year block of the start.
   const std::uint32_t ano_atual = ws.data_hoje / 10000;
   if (ws.ind_ano == 0 || ws.tab_periodos.Bloco(ws.ind_ano).ano.Scaled() != nivel.inicio_ano)
     ws.ind_ano = LocalizaAno(nivel.inicio_ano, ano_atual);
   const BlocoAno& bloco = ws.tab_periodos.Bloco(ws.ind_ano);
 
-  // 7, 8. Back to the start of the item's order period.
+  // Back to the start of the item's order period.
   ws.tipo_periodo = ws.db.ReadOrderPeriod(e.aeven_cod_item).bytes[0];
   if (ws.tipo_periodo != '9')
     ws.inicio_real = ArredondaPeriodo(ws.inicio_real, ws.tipo_periodo, calendario, bloco);
 
-  // 9. A shifted top event that would start where it started in the pass
+  // A shifted top event that would start where it started in the pass
   // before moves on to the next period (or the next working day).
   if (ws.nivel == 1 && ws.desloc != 0 && ws.inicio_real == ws.inicio_raiz_ant) {
     if (ws.tipo_periodo != '9') {
@@ -125,23 +125,23 @@ void Regenerate(EvdtStorage& ws) {
     }
   }
 
-  // 10.
+  // The top event's start, for the next pass to compare.
   if (ws.nivel == 1) ws.inicio_raiz_ant = ws.inicio_real;
 
-  // 11.
+  // The entry of the start, rounded to its period.
   ws.ind_cal = cal.EntradaDaData(ws.inicio_real);
   const DiaCal& inicio = cal.Dia(ws.ind_cal);
   Set(e.aeven_data_inicio, inicio.DiaSeq());
   nivel.inicio_ano = static_cast<std::uint32_t>(inicio.acale_ano2.Scaled());
   nivel.inicio_seq = inicio.DiaSeq();
 
-  // 12. The earliest start of the events that are needed.
+  // The earliest start of the events that are needed.
   if (e.aeven_qtd_nec.Scaled() != 0 && inicio.Data() < ws.menor_inicio) {
     ws.menor_inicio = inicio.Data();
     ws.proc_menor_inicio = e.aeven_procedencia.bytes[0];
   }
 
-  // 13. End by lead time, counted forward from the start.
+  // End by lead time, counted forward from the start.
   if (lead_time <= 1) {
     nivel.termino_ano = nivel.inicio_ano;
     nivel.termino_seq = nivel.inicio_seq;
@@ -152,7 +152,7 @@ void Regenerate(EvdtStorage& ws) {
   }
   Set(e.aeven_data_termino, nivel.termino_seq);
 
-  // 14, 15.
+  // The limit date, then the event written.
   SetLimit(ws);
   Write(ws);
 }

@@ -170,7 +170,7 @@ fab::Column Bound(Column column) {
   return fab::Column{nullptr, 0, ' '};
 }
 
-// Step 5, row found: one column into its field.
+// One column into its field.
 void MoveColumn(Column column, Rtn50150Params& p) {
   const RowArea& r = ws.row;
   fab::CallSite& syauxd01 = ws.syauxd01;
@@ -249,7 +249,7 @@ void MoveColumn(Column column, Rtn50150Params& p) {
   }
 }
 
-// Step 6, no row: the column's field gets its default.
+// The column's field gets its default.
 void SetDefault(Column column, Rtn50150Params& p) {
   switch (column) {
     case kClassAbc:
@@ -333,12 +333,12 @@ const Group* FindGroup(const fab::Text<1>& funcao) {
 }
 
 std::int16_t Run(Rtn50150Params& p) {
-  // 1.
+  // No message until something fails.
   fab::SetMessage(p.cod_mensagem, "00000");
   const Group* group = FindGroup(p.funcao);
   if (group == nullptr) return ws.status;
 
-  // 2. The select list of the function, then the same key condition for all.
+  // The select list of the function, then the same key condition for all.
   fab::SqlTextBuilder sql = ws.texto_sql.Begin();
   sql << "SELECT ";
   for (std::size_t i = 0; i < group->count; ++i)
@@ -347,28 +347,28 @@ std::int16_t Run(Rtn50150Params& p) {
       << " AND APEST_UNIDADE = " << fab::Quoted(p.cod_unidade)
       << " AND APEST_COD_ITEM = " << fab::Quoted(p.cod_item);
 
-  // 3. Allocate, option, execute, bind.
+  // Allocate, option, execute, bind.
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   fab::StatementCycle cycle(db, ws.handle_comando);
   std::array<fab::Column, kColumnCount> bound{};
   for (std::size_t i = 0; i < group->count; ++i) bound[i] = Bound(group->columns[i]);
   cycle.Open(ws.texto_sql, std::span<const fab::Column>(bound.data(), group->count));
 
-  // 4. Only the first row counts: the key is the table's full key.
+  // Only the first row counts: the key is the table's full key.
   const bool found = cycle.Fetch();
 
   if (found) {
-    // 5.
+    // A row: its columns into the fields.
     for (std::size_t i = 0; i < group->count; ++i) MoveColumn(group->columns[i], p);
   } else if (group->funcao == 'A') {
-    // 6, function "A".
+    // No row, function "A": the item is not on file.
     fab::SetMessage(p.cod_mensagem, kRtn50150ItemNotOnFile);
   } else {
-    // 6, every other function.
+    // No row, any other function: the fields get their defaults.
     for (std::size_t i = 0; i < group->count; ++i) SetDefault(group->columns[i], p);
   }
 
-  // 7.
+  // The statement is done.
   cycle.Drop();
   return ws.status;
 }

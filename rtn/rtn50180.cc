@@ -176,7 +176,7 @@ void ResetRow() {
   }
 }
 
-// Step 5: one column into its parameter, dates rearranged to DDMMYYYY.
+// One column into its parameter, dates rearranged to DDMMYYYY.
 void MoveColumn(Column column, Rtn50180Params& p) {
   const RowArea& r = ws.linha_op;
   switch (column) {
@@ -256,10 +256,10 @@ const Function* FindFunction(const fab::Text<1>& funcao) {
 }
 
 std::int16_t Run(Rtn50180Params& p) {
-  // 1.
+  // The row area reset.
   ResetRow();
 
-  // 2.
+  // The function asked for.
   const Function* function = FindFunction(p.funcao);
   if (function == nullptr) return ws.status;
   const std::span<const Column> columns(function->columns.data(), function->count);
@@ -276,7 +276,7 @@ std::int16_t Run(Rtn50180Params& p) {
            "AITDT_COD_ITEM = AOPSF_COD_ITEM AND AITCD_COD_ITEM = AITDT_COD_ITEM";
   }
 
-  // 3.
+  // The read.
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   fab::StatementCycle cycle(db, ws.handle_comando);
   std::array<fab::Column, kColumnCount> bound{};
@@ -286,13 +286,13 @@ std::int16_t Run(Rtn50180Params& p) {
   const bool found = cycle.Fetch();
   cycle.Drop();
 
-  // 4.
+  // No row: the function's answer for an unknown key.
   if (!found) {
     if (function->funcao != '3') fab::SetMessage(p.cod_mensagem, kRtn50180OrderNotFound);
     return ws.status;
   }
 
-  // 5.
+  // A row: its columns into the parameters.
   if (function->funcao != '7') {
     fab::ConvertNumberColumn(ws.syauxd01, ws.linha_op.aopsf_qtd_fabricar, ws.qtd_fabricar);
     fab::ConvertNumberColumn(ws.syauxd01, ws.linha_op.aopsf_qtd_fabricad, ws.qtd_fabricada);
@@ -315,7 +315,7 @@ std::int16_t Run(Rtn50180Params& p) {
     fab::SetMessage(p.cod_mensagem, kRtn50180OrderClosed);
   }
 
-  // 6.
+  // The return code of the last failure, if any.
   return ws.status;
 }
 

@@ -27,7 +27,7 @@ struct ProgramStorage {
 ProgramStorage ws;
 
 std::int16_t Run(Rtn50200Params& p) {
-  // 1.
+  // The table of phases emptied first.
   for (FaseEntry& entry : p.tabela_fases.entries) {
     entry.fase.SetZero();
     entry.descricao_fase.Set("");
@@ -35,7 +35,7 @@ std::int16_t Run(Rtn50200Params& p) {
   }
   p.qtd_fases.SetZero();
 
-  // 2.
+  // The function asked for.
   const char funcao = p.funcao.bytes[0];
   if (funcao != '1' && funcao != '2') return ws.status;
   fab::SqlTextBuilder sql = ws.texto_sql.Begin();
@@ -46,14 +46,14 @@ std::int16_t Run(Rtn50200Params& p) {
   if (funcao == '1') sql << " AND AOPDT_OPERACAO = " << fab::Quoted(p.num_operacao);
   sql << " AND AOPDT_PRIO_SCT = " << fab::Quoted(p.prio_sct) << " ORDER BY AOPDT_FASE,AOPDT_LINHA";
 
-  // 3.
+  // The read of the phases.
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   fab::StatementCycle cycle(db, ws.handle_comando);
   RowArea& r = ws.row;
   cycle.Open(ws.texto_sql, {fab::Col(r.aopdt_fase), fab::Col(r.aopdt_linha),
                             fab::Col(r.aopdt_descricao), fab::Col(r.aopdt_documento)});
 
-  // 4. The line only orders the rows.
+  // The line only orders the rows.
   std::size_t count = 0;
   while (count < kRtn50200MaxPhases && cycle.Fetch()) {
     FaseEntry& entry = p.tabela_fases[count];
@@ -64,7 +64,7 @@ std::int16_t Run(Rtn50200Params& p) {
     p.qtd_fases.SetScaled(count);
   }
 
-  // 5.
+  // Every row read: the statement is done.
   cycle.Drop();
   return ws.status;
 }

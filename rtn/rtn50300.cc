@@ -30,10 +30,10 @@ struct ProgramStorage {
 ProgramStorage ws;
 
 std::int16_t Run(Rtn50300Params& p) {
-  // 1.
+  // No message until something fails.
   fab::SetMessage(p.cod_mensagem, "00000");
 
-  // 2.
+  // Only function "1" reads.
   if (p.funcao.bytes[0] != '1') return ws.status;
   fab::SqlTextBuilder sql = ws.texto_sql.Begin();
   sql << "SELECT ANRMI_COD_ITEM,ANRMI_QTD_RECEBIDA,ANRMI_BASE_SUBT,ANRMI_VALOR_ICM,"
@@ -49,7 +49,7 @@ std::int16_t Run(Rtn50300Params& p) {
                             fab::Col(r.anrmi_base_subt), fab::Col(r.anrmi_valor_icm),
                             fab::Col(r.anrmi_valor_subt), fab::Col(r.anrmi_perc_subt)});
 
-  // 3. A percentage of 100 or more loses its high digit, as a move does.
+  // A percentage of 100 or more loses its high digit, as a move does.
   if (cycle.Fetch()) {
     fab::ConvertNumberColumn(ws.syauxd01, r.anrmi_qtd_recebida, p.qtd_recebida);
     fab::ConvertNumberColumn(ws.syauxd01, r.anrmi_base_subt, p.base_subt);
@@ -58,7 +58,7 @@ std::int16_t Run(Rtn50300Params& p) {
     fab::ConvertNumberColumn(ws.syauxd01, r.anrmi_perc_subt, p.perc_subt);
   }
 
-  // 4.
+  // The statement is done.
   cycle.Drop();
   return ws.status;
 }
