@@ -50,16 +50,19 @@ bool InsertGenerationTree(const BenchDatabase& db, int branches, int parts) {
   bool ok = Exec(db, "INSERT INTO GRLASTDC VALUES ('AT', 'N')") &&
             InsertItem(db, TreeCode("BT-", 0), 'F') && InsertItem(db, TreeCode("BM-", 1), 'C') &&
             InsertItem(db, TreeCode("BM-", 2), 'C');
-  for (int s = 1; ok && s <= branches; ++s)
+  for (int s = 1; ok && s <= branches; ++s) {
     ok = InsertItem(db, TreeCode("BS-", s), 'F') &&
          Uses(db, TreeCode("BT-", 0), TreeCode("BS-", s), s);
-  for (int p = 0; ok && p < parts; ++p)
+  }
+  for (int p = 0; ok && p < parts; ++p) {
     ok = InsertItem(db, TreeCode("BC-", p), 'F') &&
          Uses(db, TreeCode("BC-", p), TreeCode("BM-", 1), 1) &&
          Uses(db, TreeCode("BC-", p), TreeCode("BM-", 2), 2);
-  for (int s = 1; ok && s <= branches; ++s)
+  }
+  for (int s = 1; ok && s <= branches; ++s) {
     for (int j = 0; ok && j < branches; ++j)
       ok = Uses(db, TreeCode("BS-", s), TreeCode("BC-", ((s - 1) * branches + j) % parts), j);
+  }
   return ok;
 }
 
