@@ -1,7 +1,8 @@
 // ADD61010: inserts a production order with its allocations.
 //
 // The number comes from the counter row of the company and unit (GRLANUOP),
-// raised by one with an UPDATE before it is read back: under PostgreSQL the
+// raised by one with an UPDATE before it is read back (under PostgreSQL in
+// the same statement, UPDATE ... RETURNING): under PostgreSQL the
 // UPDATE locks the row until the caller's transaction ends, and under SQLite
 // it takes the write lock, so two creators never read the same number. A unit
 // without a counter row gets one, starting after its highest order number.
@@ -56,10 +57,13 @@ void CompanyAndUnit(fab::SqlTextBuilder& sql, const Add61010Params& p, const cha
 }
 
 // Reads a single number column. A value that is not a number is a failure.
-fab::Lookup ReadNumber(fab::DbSession& db, std::int64_t* scaled) {
-  fab::StatementCycle cycle(db, ws.handle_comando);
+// A change that hands back its row says at once when it matched nothing.
+fab::Lookup ReadNumber(fab::DbSession& db, std::int64_t* scaled, bool change = false) {
+  fab::StatementCycle cycle(db, ws.handle_comando,
+                            fab::CycleRules{.execute_accepts_no_data = change});
   cycle.Open(ws.texto_sql, {fab::Col(ws.numero_lido)});
-  const fab::Lookup lookup = cycle.FetchOne();
+  const fab::Lookup lookup =
+      change && cycle.execute_result() == SQL_NO_DATA ? fab::Lookup::kNotFound : cycle.FetchOne();
   cycle.Drop();
   if (lookup != fab::Lookup::kFound) return lookup;
   // MAX over no rows is NULL: the field stays blank and counts as zero.
@@ -123,8 +127,29 @@ bool StartCounter(fab::DbSession& db, const Add61010Params& p) {
   return cycle.Execute(ws.texto_sql);
 }
 
+// PostgreSQL raises the counter and hands it back in one statement; no row
+// means the unit has no counter yet.
+fab::Lookup RaiseAndReadCounter(fab::DbSession& db, const Add61010Params& p) {
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    sql << "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1";
+    CompanyAndUnit(sql, p, "ANUOP");
+    sql << " RETURNING ANUOP_ULTIMO";
+  }
+  std::int64_t scaled = 0;
+  const fab::Lookup counter = ReadNumber(db, &scaled, /*change=*/true);
+  if (counter == fab::Lookup::kFound) fab::MoveNumber(scaled, ws.num_op_novo);
+  return counter;
+}
+
 // The next order number into ws.num_op_novo; false when it cannot be had.
 bool NextNumber(fab::DbSession& db, const Add61010Params& p) {
+  // The SQLite driver hands back no rows for an UPDATE, RETURNING or not.
+  if (p.tipo_sgbd.Equals("POSTGRESQL")) {
+    const fab::Lookup counter = RaiseAndReadCounter(db, p);
+    if (counter != fab::Lookup::kNotFound) return counter == fab::Lookup::kFound;
+    return StartCounter(db, p) && RaiseAndReadCounter(db, p) == fab::Lookup::kFound;
+  }
   const Raised raised = RaiseCounter(db, p);
   if (raised == Raised::kFailed) return false;
   if (raised == Raised::kRaised) {

@@ -215,32 +215,38 @@ std::string AllocationInsert(const std::string& order, const std::string& list,
          ",'" + rev + "','" + quantity + "')";
 }
 
+// The counter is raised and read back: in one statement on PostgreSQL, in two
+// where the driver hands back no rows for an UPDATE (SQLite).
+std::vector<std::string> CounterStatements(fab::test::DbKind db) {
+  const std::string raise = "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1" + Plant("ANUOP");
+  if (db == fab::test::DbKind::kPostgres) return {raise + " RETURNING ANUOP_ULTIMO"};
+  return {raise, "SELECT ANUOP_ULTIMO FROM GRLANUOP" + Plant("ANUOP")};
+}
+
 TEST_P(GenRoutinesTest, Add61010NumbersTheOrderAndWritesItsAllocationsFromTheStructure) {
   auto v = NewOrder("PRODUTO-A", "A ", 3000);
   EXPECT_EQ(CallModule(add61010_, v), 0);
   EXPECT_EQ(v.num_op.View(), "0000000501");
 
-  const std::string plant = Plant("ANUOP");
-  const std::vector<std::string> expected = {
-      "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1" + plant,
-      "SELECT ANUOP_ULTIMO FROM GRLANUOP" + plant,
-      kStructureRead,
-      "INSERT INTO CPRAOPSF (AOPSF_EMPRESA,AOPSF_UNIDADE,AOPSF_NUM_OP,AOPSF_COD_ITEM,"
-      "AOPSF_TIPO_OP,AOPSF_REVISAO,AOPSF_APLICACAO,AOPSF_COD_PROJETO,AOPSF_LOTE,"
-      "AOPSF_DATA_EMISSAO,AOPSF_DATA_EFET,AOPSF_HORA_EFET,AOPSF_DATA_INI,AOPSF_HORA_INI,"
-      "AOPSF_DATA_ENC,AOPSF_DATA_TER,AOPSF_NUM_ULT_PARC,AOPSF_QTD_FABRICAR,AOPSF_QTD_FABRICAD,"
-      "AOPSF_REV_FO,AOPSF_CODIGO_FO_1,AOPSF_CODIGO_FO_2,AOPSF_IND_ESTRUTURA,AOPSF_DATA_NEC,"
-      "AOPSF_MATRICULA) VALUES ('01','SP01    ','0000000501','PRODUTO-A       ','P','A ',"
-      "'APLIC-X        '," +
-          Lit("PROJETO O'BRIEN", 50) +
-          ",'LOTE-7         ','20261216','00000000',"
-          "'0000000000','20261210','0000000000','00000000','00000000','00','3.000','0','01',"
-          "'FO-1           ','FO-2           ','S','20261218','PLANEJADOR     ')",
-      AllocationInsert("0000000501", "001", "001", "000", "010", "COMP-2", "  ", "0.999"),
-      AllocationInsert("0000000501", "002", "001", "000", "010", "COMP-3", "B ", "4.500"),
-      AllocationInsert("0000000501", "001", "002", "000", "020", "COMP-1", "A ", "6.000"),
-      AllocationInsert("0000000501", "001", "001", "000", "030", "COMP-4", "  ", "0.000"),
-  };
+  std::vector<std::string> expected = CounterStatements(GetParam());
+  expected.insert(
+      expected.end(),
+      {kStructureRead,
+       "INSERT INTO CPRAOPSF (AOPSF_EMPRESA,AOPSF_UNIDADE,AOPSF_NUM_OP,AOPSF_COD_ITEM,"
+       "AOPSF_TIPO_OP,AOPSF_REVISAO,AOPSF_APLICACAO,AOPSF_COD_PROJETO,AOPSF_LOTE,"
+       "AOPSF_DATA_EMISSAO,AOPSF_DATA_EFET,AOPSF_HORA_EFET,AOPSF_DATA_INI,AOPSF_HORA_INI,"
+       "AOPSF_DATA_ENC,AOPSF_DATA_TER,AOPSF_NUM_ULT_PARC,AOPSF_QTD_FABRICAR,AOPSF_QTD_FABRICAD,"
+       "AOPSF_REV_FO,AOPSF_CODIGO_FO_1,AOPSF_CODIGO_FO_2,AOPSF_IND_ESTRUTURA,AOPSF_DATA_NEC,"
+       "AOPSF_MATRICULA) VALUES ('01','SP01    ','0000000501','PRODUTO-A       ','P','A ',"
+       "'APLIC-X        '," +
+           Lit("PROJETO O'BRIEN", 50) +
+           ",'LOTE-7         ','20261216','00000000',"
+           "'0000000000','20261210','0000000000','00000000','00000000','00','3.000','0','01',"
+           "'FO-1           ','FO-2           ','S','20261218','PLANEJADOR     ')",
+       AllocationInsert("0000000501", "001", "001", "000", "010", "COMP-2", "  ", "0.999"),
+       AllocationInsert("0000000501", "002", "001", "000", "010", "COMP-3", "B ", "4.500"),
+       AllocationInsert("0000000501", "001", "002", "000", "020", "COMP-1", "A ", "6.000"),
+       AllocationInsert("0000000501", "001", "001", "000", "030", "COMP-4", "  ", "0.000")});
   EXPECT_EQ(JournaledStatements(), expected);
 
   EXPECT_EQ(Rows("SELECT AOPSF_NUM_OP,AOPSF_COD_ITEM,AOPSF_REVISAO,AOPSF_DATA_INI,AOPSF_DATA_NEC,"
@@ -296,18 +302,18 @@ TEST_P(GenRoutinesTest, Add61010StartsAUnitCounterAfterItsHighestOrder) {
   EXPECT_EQ(CallModule(add61010_, first), 0);
   EXPECT_EQ(first.num_op.View(), "0000000042");
   const std::vector<std::string> journal = JournaledStatements();
-  ASSERT_GE(journal.size(), 5u);
-  const std::string raise = "UPDATE GRLANUOP SET ANUOP_ULTIMO = ANUOP_ULTIMO + 1" + Plant("ANUOP");
-  const std::string read = "SELECT ANUOP_ULTIMO FROM GRLANUOP" + Plant("ANUOP");
+  const std::vector<std::string> counter = CounterStatements(GetParam());
+  const std::string& raise = counter.front();
   const std::string start_counter =
       "INSERT INTO GRLANUOP (ANUOP_EMPRESA,ANUOP_UNIDADE,ANUOP_ULTIMO) VALUES "
       "('01','SP01    ','0000000041') ON CONFLICT DO NOTHING";
   // The raise that matched nothing is not followed by a read: a counter that
   // another creator commits meanwhile holds that creator's number.
-  EXPECT_EQ(
-      std::vector<std::string>(journal.begin(), journal.begin() + 5),
-      (std::vector<std::string>{raise, "SELECT MAX(AOPSF_NUM_OP) FROM CPRAOPSF" + Plant("AOPSF"),
-                                start_counter, raise, read}));
+  std::vector<std::string> expected = {
+      raise, "SELECT MAX(AOPSF_NUM_OP) FROM CPRAOPSF" + Plant("AOPSF"), start_counter};
+  expected.insert(expected.end(), counter.begin(), counter.end());
+  ASSERT_GE(journal.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + expected.size()), expected);
   auto second = NewOrder("PRODUTO-A", "B ", 1000);
   EXPECT_EQ(CallModule(add61010_, second), 0);
   EXPECT_EQ(second.num_op.View(), "0000000043");
@@ -338,8 +344,9 @@ TEST_P(GenRoutinesTest, Add61010WritesNoAllocationsWhenAskedNotTo) {
   EXPECT_EQ(CallModule(add61010_, v), 0);
   EXPECT_EQ(v.num_op.View(), "0000000501");
   const std::vector<std::string> journal = JournaledStatements();
-  ASSERT_EQ(journal.size(), 3u);
-  EXPECT_EQ(journal[2].substr(0, 22), "INSERT INTO CPRAOPSF (");
+  const std::size_t counter = CounterStatements(GetParam()).size();
+  ASSERT_EQ(journal.size(), counter + 1);
+  EXPECT_EQ(journal[counter].substr(0, 22), "INSERT INTO CPRAOPSF (");
   EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM ADMAALOC"), "0");
 }
 
@@ -605,15 +612,24 @@ TEST_P(GenRoutinesTest, Rtn50360LocksARecordOnce) {
   };
   EXPECT_EQ(lock("1", "ANA", "RTN50330", "0000000501"), "00000");
   const std::string key = Lit("0000000501", 80);
-  EXPECT_EQ(
-      JournaledStatements(),
-      (std::vector<std::string>{
-          "SELECT ALOCK_MATRICULA FROM GRLALOCK WHERE ALOCK_ARQUIVO = 'CPRAOPSF' AND "
-          "ALOCK_CHAVE_ARQ = " +
-              key,
-          "INSERT INTO GRLALOCK (ALOCK_MATRICULA,ALOCK_PROGRAMA,ALOCK_ARQUIVO,ALOCK_CHAVE_ARQ,"
-          "ALOCK_MODO,ALOCK_DATA,ALOCK_HORA) VALUES ('ANA            ','RTN50330','CPRAOPSF'," +
-              key + ",'M','20261216','093015')"}));
+  const std::string record = "WHERE ALOCK_ARQUIVO = 'CPRAOPSF' AND ALOCK_CHAVE_ARQ = " + key;
+  const std::string columns =
+      "INSERT INTO GRLALOCK (ALOCK_MATRICULA,ALOCK_PROGRAMA,ALOCK_ARQUIVO,ALOCK_CHAVE_ARQ,"
+      "ALOCK_MODO,ALOCK_DATA,ALOCK_HORA) ";
+  const std::string values =
+      "'ANA            ','RTN50330','CPRAOPSF'," + key + ",'M','20261216','093015'";
+  // PostgreSQL writes only where nobody holds the record, in one statement;
+  // elsewhere the holder is read first.
+  if (GetParam() == fab::test::DbKind::kPostgres) {
+    EXPECT_EQ(JournaledStatements(),
+              std::vector<std::string>{columns + "SELECT " + values +
+                                       " WHERE NOT EXISTS (SELECT 1 FROM GRLALOCK " + record +
+                                       ") RETURNING ALOCK_MATRICULA"});
+  } else {
+    EXPECT_EQ(JournaledStatements(),
+              (std::vector<std::string>{"SELECT ALOCK_MATRICULA FROM GRLALOCK " + record,
+                                        columns + "VALUES (" + values + ")"}));
+  }
   struct Case {
     const char* funcao;
     const char* user;
