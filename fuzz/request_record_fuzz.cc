@@ -2,6 +2,9 @@
 // refused by the file handler (short, empty) or by the job (a NUL in the key,
 // dates or top event), or accepted; an accepted request never puts a NUL into
 // a statement text, and every statement built from it is one that is sent.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,18 +21,24 @@ namespace {
 
 using fab::mrp::RegPedido;
 
-// In the working folder (scripts/fuzz runs from the fuzz build tree), one
-// file overwritten by every input.
+// In FABRICA_FUZZ_SCRATCH (scripts/fuzz makes it in memory where it can and
+// removes it) or else the working folder: one file overwritten by every input.
 const std::string& RequestPath() {
-  static const std::string path = "request_record_fuzz.request";
+  static const std::string path = [] {
+    const char* folder = std::getenv("FABRICA_FUZZ_SCRATCH");
+    return std::string(folder != nullptr && *folder != '\0' ? folder : ".") +
+           "/request_record_fuzz.request";
+  }();
   return path;
 }
 
+// The file stays open: truncating and writing in place is far quicker here
+// than creating it again for every input.
 void WriteRequest(const std::uint8_t* data, std::size_t size) {
-  FILE* file = std::fopen(RequestPath().c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  static const int fd =
+      open(RequestPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 || ftruncate(fd, 0) != 0) std::abort();
+  if (size != 0 && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
 }
 
 void CheckSent(const fab::SqlText<1000>& text) {
