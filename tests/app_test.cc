@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <string>
+#include <vector>
 
 #include "app/number_converter.h"
 #include "app/sysqler.h"
@@ -67,7 +68,9 @@ TEST_P(NumberConverterTest, BothConvertersGiveTheSignedValueWithEightDecimals) {
     EXPECT_EQ(std::string(v.valor_numero.View()), c.value) << path << " \"" << c.text << "\"";
     EXPECT_EQ(FailureCount(), failures + (c.reported ? 1 : 0)) << path << " \"" << c.text << "\"";
     if (c.reported) {
-      const std::string line = RecentReports().back();
+      const std::vector<std::string> reports = RecentReports();
+      ASSERT_FALSE(reports.empty());
+      const std::string& line = reports.back();
       EXPECT_NE(line.find("\"" + c.text.substr(0, c.text.find(' ')) + "\""), std::string::npos)
           << line;
     }
