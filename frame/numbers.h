@@ -16,10 +16,20 @@
 
 namespace fab {
 
-// Parses an optional leading sign, digits with an optional decimal point and
+// What reading a number text found.
+enum class NumberTextForm {
+  kValue,      // a number that fits 10 integer digits (decimals past 8 dropped)
+  kMalformed,  // not a number (an empty or blank text included)
+  kTooLarge,   // a number whose whole part needs more than 10 digits
+};
+
+// Reads an optional leading sign, digits with an optional decimal point and
 // an optional exponent ("1e-05"), left-aligned, ended by the end of the text,
-// spaces or a NUL. Returns false and sets *scaled to 0 for anything else
-// (an empty or blank text included).
+// spaces or a NUL. Sets *scaled to the value times 10^8 for kValue, to 0
+// otherwise: a number too large is never cut to its low-order digits.
+NumberTextForm ReadNumberText(std::string_view text, std::int64_t* scaled_by_1e8);
+
+// ReadNumberText for callers that only need to know whether a value came.
 bool ParseNumberText(std::string_view text, std::int64_t* scaled_by_1e8);
 
 // The value (times 10^8) in a digit field with N digits and D decimals.

@@ -78,14 +78,6 @@ bool ReadRequest(const MrppevdtParams& p) {
   return true;
 }
 
-// The key of the schedule line, the dates and the top event go into
-// statement texts, which a NUL byte would cut short.
-bool KeyHoldsNul() {
-  const auto* record = reinterpret_cast<const char*>(&ws.reg_pedido);
-  const std::size_t key = offsetof(fab::mrp::RegPedido, aplicacao);
-  return std::memchr(record + key, '\0', sizeof(fab::mrp::RegPedido) - key) != nullptr;
-}
-
 // Every date the passes compute counts from today and the forecast delivery
 // date; a calendar without them would turn every event's dates into zeros.
 bool CalendarHoldsTheJobsDates() {
@@ -123,7 +115,7 @@ std::int16_t Run(MrppevdtParams& p) {
   }
   const fab::Now now = fab::ClockNow();
   ws.data_hoje = static_cast<std::uint32_t>(std::stoul(std::string(now.Date())));
-  if (KeyHoldsNul()) {
+  if (fab::mrp::KeyHoldsNul(ws.reg_pedido)) {
     Refuse(kEvdtKeyHoldsNul, "the request's schedule line or top event holds a NUL byte");
   } else {
     fab::mrp::LoadCalendarOnce(ws, p.cod_empresa, p.cod_unidade);

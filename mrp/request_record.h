@@ -5,6 +5,7 @@
 #define FABRICA_MRP_REQUEST_RECORD_H_
 
 #include <cstddef>
+#include <cstring>
 
 #include "frame/fields.h"
 
@@ -28,6 +29,14 @@ static_assert(sizeof(RegPedido) == 402);
 static_assert(offsetof(RegPedido, num_slot) == 82);
 static_assert(offsetof(RegPedido, aplicacao) == 340);
 static_assert(offsetof(RegPedido, num_evento_raiz) == 392);
+
+// The key of the schedule line, the dates and the top event go into
+// statement texts, which a NUL byte would cut short: such a request is refused.
+inline bool KeyHoldsNul(const RegPedido& request) {
+  const auto* record = reinterpret_cast<const char*>(&request);
+  const std::size_t key = offsetof(RegPedido, aplicacao);
+  return std::memchr(record + key, '\0', sizeof(RegPedido) - key) != nullptr;
+}
 
 inline constexpr const char* kNomeArqPedido = "MRPLEVDT";
 inline constexpr const char* kNomeArqSinal = "MRPWEVDC";

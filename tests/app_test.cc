@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <string>
+#include <vector>
 
 #include "app/number_converter.h"
 #include "app/sysqler.h"
@@ -49,7 +50,8 @@ FAB_INSTANTIATE_DB_TEST(SysqlerDbTest);
 
 struct ConverterCase {
   std::string text;
-  std::string value;  // sign and 18 digits
+  std::string value;      // sign and 18 digits
+  bool reported = false;  // a failure line names the text
 };
 
 class NumberConverterTest : public ::testing::TestWithParam<ConverterCase> {};
@@ -57,11 +59,21 @@ class NumberConverterTest : public ::testing::TestWithParam<ConverterCase> {};
 TEST_P(NumberConverterTest, BothConvertersGiveTheSignedValueWithEightDecimals) {
   const ConverterCase& c = GetParam();
   for (const char* path : {"PGMS\\SYAUXD01.DLL", "PGMS\\SYAUXD02"}) {
+    QuietReports quiet;
     CallSite converter(path);
     NumberConverterParams::Values v;
     v.texto_numero.Set(c.text);
+    const std::uint64_t failures = FailureCount();
     EXPECT_EQ(converter(v.texto_numero, v.valor_numero), 0);
     EXPECT_EQ(std::string(v.valor_numero.View()), c.value) << path << " \"" << c.text << "\"";
+    EXPECT_EQ(FailureCount(), failures + (c.reported ? 1 : 0)) << path << " \"" << c.text << "\"";
+    if (c.reported) {
+      const std::vector<std::string> reports = RecentReports();
+      ASSERT_FALSE(reports.empty());
+      const std::string& line = reports.back();
+      EXPECT_NE(line.find("\"" + c.text.substr(0, c.text.find(' ')) + "\""), std::string::npos)
+          << line;
+    }
   }
 }
 
@@ -75,6 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ConverterCase{"12,5", "+000000000000000000"},
                       ConverterCase{"", "+000000000000000000"},
                       ConverterCase{"--1", "+000000000000000000"}));
+
+// A number that does not fit 10 integer digits is never cut to its low-order
+// digits: it gives zero, as malformed text does, and is reported.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NumberConverterTest,
+    ::testing::Values(ConverterCase{"9999999999.9999999", "+999999999999999990"},
+                      ConverterCase{"-9999999999", "-999999999900000000"},
+                      ConverterCase{"9.999e9", "+999900000000000000"},
+                      ConverterCase{"1e-9", "+000000000000000000"},  // ninth decimal dropped
+                      ConverterCase{"0000000000012", "+000000001200000000"},
+                      ConverterCase{"12345678901", "+000000000000000000", true},
+                      ConverterCase{"10000000000", "+000000000000000000", true},
+                      ConverterCase{"-12345678901", "+000000000000000000", true},
+                      ConverterCase{"1e10", "+000000000000000000", true},
+                      ConverterCase{"1.5E+17", "+000000000000000000", true},
+                      ConverterCase{"1e99999", "+000000000000000000", true},
+                      ConverterCase{"0e99999", "+000000000000000000"},
+                      ConverterCase{"1e10x", "+000000000000000000"}));
 
 }  // namespace
 }  // namespace fab

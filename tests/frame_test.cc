@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "frame/dates.h"
 #include "frame/dialect.h"
@@ -109,10 +110,43 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"1e-05", true, 1000},            // SQLite's small reals
                       NumberCase{"2.5E+3", true, 250000000000},
                       NumberCase{std::string("42\0zz", 5), true, 4200000000},
-                      NumberCase{"12345678901.5", true, 234567890150000000},  // 11th digit dropped
+                      NumberCase{"12345678901.5", false, 0},  // too large, not cut
                       NumberCase{"", false, 0}, NumberCase{"abc", false, 0},
                       NumberCase{"1.2.3", false, 0}, NumberCase{"12 5", false, 0},
                       NumberCase{"-", false, 0}, NumberCase{"1e", false, 0}));
+
+struct NumberFormCase {
+  std::string_view text;
+  NumberTextForm form;
+  std::int64_t scaled;
+};
+
+TEST(ReadNumberTextTest, ANumberThatDoesNotFitTenIntegerDigitsIsTooLarge) {
+  const NumberFormCase cases[] = {
+      {"9999999999.99999999", NumberTextForm::kValue, 999999999999999999},  // the limit
+      {"-9999999999.99999999", NumberTextForm::kValue, -999999999999999999},
+      {"9999999999.999999999", NumberTextForm::kValue, 999999999999999999},
+      {"10000000000", NumberTextForm::kTooLarge, 0},  // one digit over
+      {"-10000000000", NumberTextForm::kTooLarge, 0},
+      {"12345678901", NumberTextForm::kTooLarge, 0},
+      {"000000000001", NumberTextForm::kValue, 100000000},
+      {"1e9", NumberTextForm::kValue, 100000000000000000},
+      {"1e10", NumberTextForm::kTooLarge, 0},
+      {"0.1e11", NumberTextForm::kTooLarge, 0},
+      {"100e-2", NumberTextForm::kValue, 100000000},
+      {"1e-8", NumberTextForm::kValue, 1},
+      {"1e-9", NumberTextForm::kValue, 0},  // below the eighth decimal: dropped
+      {"0e99999", NumberTextForm::kValue, 0},
+      {"5e99999", NumberTextForm::kTooLarge, 0},
+      {"1e10 x", NumberTextForm::kMalformed, 0},
+      {"x1e10", NumberTextForm::kMalformed, 0},
+  };
+  for (const NumberFormCase& c : cases) {
+    std::int64_t scaled = -1;
+    EXPECT_EQ(ReadNumberText(c.text, &scaled), c.form) << c.text;
+    EXPECT_EQ(scaled, c.scaled) << c.text;
+  }
+}
 
 TEST(MoveNumberTest, DropsExtraDecimalsAndHighOrderDigits) {
   Digits<11, 3> quantity;
