@@ -1,17 +1,11 @@
 // The window-program frame: start, event loop, standard events, related
 // windows, saved settings and the closing sequence, shared by every window.
 //
-// A window supplies data (WindowDefinition) and its own steps (WindowSteps),
-// and keeps one Window in its program storage next to its data record:
+// A window supplies data (WindowDefinition) and its own steps (WindowSteps,
+// constructed on the data record), and declares its program storage and
+// entry with one line after its own code:
 //
-//   struct ProgramStorage {
-//     Inqp7030Tela dados;
-//     Inqp7030Steps steps;
-//     fab::Window window{kInqp7030, steps, dados};
-//   } ws;
-//   FAB_MODULE_ENTRY(INQP7030, fab::WindowParams, [](fab::WindowParams& p) {
-//     return ws.window.Run(p);
-//   })
+//   FAB_WINDOW_PROGRAM(INQP7030, Inqp7030Tela, Steps, kDefinition)
 //
 // The services are called by path through the Window's own call sites, so
 // they belong to the window module's program storage like any call site.
@@ -223,5 +217,21 @@ class Window {
 const Window* RunningWindow();
 
 }  // namespace fab
+
+// The program storage of a window module (its data record, its steps and its
+// Window, constructed once when the library is loaded) and its exported entry.
+#define FAB_WINDOW_PROGRAM(ID, Record, Steps, definition) \
+  namespace {                                             \
+  struct WindowProgramStorage {                           \
+    Record dados;                                         \
+    Steps steps{dados};                                   \
+    ::fab::Window window{definition, steps, dados};       \
+  };                                                      \
+  WindowProgramStorage window_program_storage;            \
+  std::int16_t RunWindowProgram(::fab::WindowParams& p) { \
+    return window_program_storage.window.Run(p);          \
+  }                                                       \
+  }                                                       \
+  FAB_MODULE_ENTRY(ID, ::fab::WindowParams, RunWindowProgram)
 
 #endif  // FABRICA_FRAME_WINDOW_H_

@@ -198,18 +198,6 @@ class Steps : public fab::WindowSteps {
   fab::CallSite rtn50340_{"PGMS\\RTN\\RTN50340.DLL"};
 };
 
-struct ProgramStorage {
-  Inqp7030Tela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(INQP7030, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(INQP7030, Inqp7030Tela, Steps, kDefinition)

@@ -154,18 +154,6 @@ class Steps : public fab::WindowSteps {
   fab::CallSite inqv7110_{"PGMS\\INQ\\INQV7110.DLL"};
 };
 
-struct ProgramStorage {
-  Inqp7110Tela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(INQP7110, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(INQP7110, Inqp7110Tela, Steps, kDefinition)

@@ -92,18 +92,6 @@ class Steps : public fab::WindowSteps {
   fab::CallSite inqv7170_{"PGMS\\INQ\\INQV7170.DLL"};
 };
 
-struct ProgramStorage {
-  Inqp7170Tela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(INQP7170, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(INQP7170, Inqp7170Tela, Steps, kDefinition)

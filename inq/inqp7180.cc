@@ -250,18 +250,6 @@ class Steps : public fab::WindowSteps {
   fab::CallSite inqv7180_{"PGMS\\INQ\\INQV7180.DLL"};
 };
 
-struct ProgramStorage {
-  Inqp7180Tela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(INQP7180, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(INQP7180, Inqp7180Tela, Steps, kDefinition)

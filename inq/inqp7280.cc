@@ -83,18 +83,6 @@ class Steps : public fab::WindowSteps {
   fab::CallSite inqv7280_{"PGMS\\INQ\\INQV7280.DLL"};
 };
 
-struct ProgramStorage {
-  Inqp7280Tela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(INQP7280, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(INQP7280, Inqp7280Tela, Steps, kDefinition)

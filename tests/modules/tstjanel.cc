@@ -114,18 +114,6 @@ class Steps : public fab::WindowSteps {
   TstjanelTela& dados_;
 };
 
-struct ProgramStorage {
-  TstjanelTela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(TSTJANEL_ID, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(TSTJANEL_ID, TstjanelTela, Steps, kDefinition)

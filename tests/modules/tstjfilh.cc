@@ -43,18 +43,6 @@ class Steps : public fab::WindowSteps {
   int calls_ = 0;
 };
 
-struct ProgramStorage {
-  TstjanelTela dados;
-  Steps steps{dados};
-  fab::Window window{kDefinition, steps, dados};
-};
-
-ProgramStorage ws;
-
-std::int16_t Run(fab::WindowParams& p) {
-  return ws.window.Run(p);
-}
-
 }  // namespace
 
-FAB_MODULE_ENTRY(TSTJ7002, fab::WindowParams, Run)
+FAB_WINDOW_PROGRAM(TSTJ7002, TstjanelTela, Steps, kDefinition)
