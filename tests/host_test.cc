@@ -1056,6 +1056,10 @@ TEST_P(WindowScriptTest, EachInquiryWindowRunsItsScript) {
     for (const std::string& line : w.lines)
       EXPECT_TRUE(r.HasLine(line)) << line << "\n" << r.Describe();
     EXPECT_FALSE(Contains(r.out, " = ")) << "a column without a name was printed";
+    // Only a window that hands a key back has its key printed.
+    bool hands_back = false;
+    for (const std::string& line : w.lines) hands_back = hands_back || line.starts_with("handed");
+    EXPECT_EQ(Contains(r.out, "\nhanded back: "), hands_back) << r.Describe();
   }
   const Outcome again = Fabrica({"window", "INQP7030"}, env);
   EXPECT_EQ(again.status, 0) << again.Describe();
