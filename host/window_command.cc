@@ -66,6 +66,7 @@ class PrintingScreen : public ScriptedScreen {
         }
         for (std::size_t c = 0; c < field.entry_field_count; ++c) {
           const RecordField& column = field.entry_fields[c];
+          if (column.name[0] == '\0') continue;
           out += std::string(" ") + column.name + "=" +
                  TerminalText(entry.substr(column.offset, column.width));
         }
@@ -85,6 +86,9 @@ void AddWindowOptions(CLI::App& command, WindowOptions* o) {
   command.add_option("--user", o->user, "the user, COD-USUARIO")->type_name("USER");
   command.add_option("--company", o->company, "COD-EMPRESA")->type_name("C");
   command.add_option("--unit", o->unit, "COD-UNIDADE")->type_name("U");
+  command.add_option("--option", o->option, "OPCAO-CHAMADA, one character")->type_name("C");
+  command.add_option("--key", o->key, "CHAVE-CHAMADA, laid out as the window reads it")
+      ->type_name("TEXT");
 }
 
 Status CheckWindowOptions(const WindowOptions& o) {
@@ -92,6 +96,12 @@ Status CheckWindowOptions(const WindowOptions& o) {
     return Status::Error("the window's program id has 1 to 8 characters: \"" + o.program + "\"");
   if (o.user.size() > 15 || o.company.size() > 2 || o.unit.size() > 8)
     return Status::Error("--user, --company or --unit longer than its field (15, 2, 8)");
+  if (o.option.size() > 1) return Status::Error("--option is one character: \"" + o.option + "\"");
+  std::string key;
+  std::string why;
+  if (!Utf8ToLatin1(o.key, &key, &why)) return Status::Error("--key holds " + why);
+  if (key.size() > sizeof(ContextoChamada::chave_chamada))
+    return Status::Error("--key is longer than CHAVE-CHAMADA (199 characters)");
   return Status::Ok();
 }
 
@@ -195,9 +205,15 @@ int RunWindowCommand(const Connection& connection, const WindowOptions& o) {
   c.tipo_sgbd = connection.kind();
   c.cod_usuario.Set(o.user);
   c.nivel_usuario.Set("9");
+  c.opcao_chamada.Set(o.option);
+  std::string key;
+  std::string why;
+  Utf8ToLatin1(o.key, &key, &why);  // checked with the options
+  c.chave_chamada.Set(key);
   v.ambiente_odbc = env;
   v.conexao_odbc = conn;
 
+  const ContextoChamada handed = v.contexto_chamada;
   PrintingScreen screen(std::move(steps));
   ClearShownOnScreen();
   std::int16_t rc = 0;
@@ -212,6 +228,13 @@ int RunWindowCommand(const Connection& connection, const WindowOptions& o) {
     std::string line = "shown by " + shown.service + ":";
     for (const std::string& field : shown.fields) line += " \"" + TerminalText(field) + "\"";
     std::printf("%s\n", line.c_str());
+  }
+  // "DEVOLVE" hands a key back to the caller, here the shell.
+  if (std::memcmp(&handed.opcao_chamada, &c.opcao_chamada,
+                  sizeof c.opcao_chamada + sizeof c.chave_chamada) != 0) {
+    std::printf("handed back: OPCAO-CHAMADA=%s CHAVE-CHAMADA=%s\n",
+                TerminalText(c.opcao_chamada.View()).c_str(),
+                TerminalText(c.chave_chamada.View()).c_str());
   }
   if (rc == kNotResolved) {
     std::fprintf(stderr, "fabrica window: module %s could not be loaded (reason above)\n",

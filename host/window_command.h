@@ -11,7 +11,8 @@
 //   answer ACTION [EVENT]
 //                        ends a step: return this action and event
 //   close                ends a step: the person closes the window
-// Without a script the window is shown once and closed.
+// Without a script the window is shown once and closed. `--option` and `--key`
+// hand the window the option and key a calling window would.
 #ifndef FABRICA_HOST_WINDOW_COMMAND_H_
 #define FABRICA_HOST_WINDOW_COMMAND_H_
 
@@ -32,6 +33,8 @@ struct WindowOptions {
   std::string user = "FABRICA";
   std::string company = "01";
   std::string unit = "SP01";
+  std::string option;  // OPCAO-CHAMADA, one character; empty: a space
+  std::string key;     // CHAVE-CHAMADA, UTF-8 as typed; the window's own layout
 };
 
 void AddWindowOptions(CLI::App& command, WindowOptions* options);

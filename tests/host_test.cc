@@ -949,13 +949,124 @@ TEST_P(WindowCommandTest, BadScriptsAndUnknownWindowsAreRefused) {
   EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.Describe();
   r = Fabrica({"window", "INQP7999"}, env);
   EXPECT_EQ(r.status, 1) << r.Describe();
-  EXPECT_NE(r.err.find("INQP7999 is not in the task register"), std::string::npos)
-      << r.Describe();
+  EXPECT_NE(r.err.find("INQP7999 is not in the task register"), std::string::npos) << r.Describe();
   r = Fabrica({"window", "INQP70300"}, env);
   EXPECT_EQ(r.status, 2) << r.Describe();
+  const struct {
+    std::vector<std::string> start;
+    const char* error;
+  } kStarts[] = {
+      {{"--option", "12"}, "--option is one character"},
+      {{"--key", std::string(200, '9')}, "--key is longer than CHAVE-CHAMADA"},
+      {{"--key", "\xE2\x82\xAC"}, "--key holds a character that Latin-1 does not have"},
+  };
+  for (const auto& c : kStarts) {
+    SCOPED_TRACE(c.error);
+    std::vector<std::string> args = {"window", "INQP7030"};
+    args.insert(args.end(), c.start.begin(), c.start.end());
+    r = Fabrica(args, env);
+    EXPECT_EQ(r.status, 2) << r.Describe();
+    EXPECT_TRUE(Contains(r.err, c.error)) << r.Describe();
+    EXPECT_EQ(r.out, "") << r.Describe();
+  }
 }
 
 FAB_INSTANTIATE_DB_TEST(WindowCommandTest);
+
+// The scripts of docs/windows, each a session of one inquiry window on the
+// demo data, as the README shows them: the window's screens with its header,
+// a listed row (accents as UTF-8), a nested window indented, a key handed
+// back. INQP7030 keeps its order: the next opening starts with it.
+class WindowScriptTest : public DemoDatabaseTest {};
+
+TEST_P(WindowScriptTest, EachInquiryWindowRunsItsScript) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  ASSERT_FALSE(HasFailure());
+  const struct {
+    const char* program;
+    std::vector<std::string> start;  // --option / --key of the caller
+    std::vector<std::string> lines;  // whole lines of the output
+  } kWindows[] = {
+      {"INQP7030",
+       {},
+       {"== PGMS\\INQ\\INQP7030 C -> C LOCAL-ESTOQUE", "  ORDEM-LISTA=1",
+        "  TEXTO-LOCAL-2=GALPÃO 3 - PÁTIO",
+        std::string(
+            "  TITULO-LISTA=Itens armazenados na Localização ordenados pela Data de Entrada ") +
+            "Crescente",
+        std::string("  PAGINA-CONSULTA(2) MARCA-LINHA=S COD-ITEM=MP-3500 LOTE=AÇO-GALV-Nº18 ") +
+            "DATA-VALIDADE=00/00/0000 DATA-ENTRADA=20/11/2026 DESCRICAO-ITEM=CHAPA DE AÇO "
+            "GALVANIZADO Nº 18 - ÚLTIMA REMESSA UNID-MEDIDA=KG QTD-ESTOQUE=00000340250",
+        "== PGMS\\INQ\\INQP7030 C -> F", "shown by SYBUSY: \"S\" \"2286\""}},
+      {"INQP7280",
+       {"--key", "0000005300000"},
+       {"== PGMS\\INQ\\INQP7280 C -> C CARREGA-GRUPO", "  NOME-FORNEC=ACOS PAULISTA",
+        "  QTD-LINHAS=000000005", "  LINHA-NRM=001", "  QTD-LINHAS=000000002",
+        std::string(
+            "  PAGINA-CONSULTA(2) LINHA-NRM=001 COD-ITEM=MP-3000 UNID-MEDIDA=KG PROCEDENCIA=C ") +
+            "DESCRICAO=BARRA ACO SAE 1045 D=50MM DOCUMENTO=TRF NUM-DOCUM=0000080012 "
+            "LOCALIZACAO=A-01-01 LOTE=L2026-0128A DATA=30012026 QTD-ESTOQUE=00001250500",
+        "== PGMS\\INQ\\INQP7280 C -> F"}},
+      {"INQP7170",
+       {"--key", "0000005300CT000004512"},
+       {"  NOME-TRANSP=TRANSP RODOSUL",
+        std::string(
+            "  TITULO-JANELA=Faturamentos do Frete da NRM ordenados pela Data de Vencimento ") +
+            "Decrescente",
+        std::string(
+            "  PAGINA-CONSULTA(1) MARCA-LINHA=S DATA-VENC=25042026 MOEDA=R$ VALOR=000000041235 ") +
+            "BOLETO=23790.12345 60000.123456 78901.234567 8 9301",
+        "== PGMS\\INQ\\INQP7170 C -> F"}},
+      {"INQP7180",
+       {"--key", "0000005300"},
+       {"  CAB-NRM-10=CT000000877", "  TITULO-LISTA=NRM's ordenadas pela linha da NRM",
+        std::string(
+            "  PAGINA-CONSULTA(3) LINHA-NRM=003 COD-ITEM=O'RING-50 REV-ITEM=01 TIPO-OC= NUM-OC= ") +
+            "LINHA-OC= ENTREGA= COD-APLICACAO=MANUTENÇÃO NUM-RC= DESCRICAO=ANEL O'RING "
+            "NITRILICA 50MM UNID-MEDIDA=PC DATA-ENTREGA=00000000 QUANTIDADE=000000000250000 "
+            "REF-FORNEC=NBR50 VEDAÇÃO SITUACAO=A DATA-CONF=00000000 QTD-ACEITA=000000000000000",
+        "== PGMS\\INQ\\INQP7180 C -> C WIN-INQP7280",
+        "    == PGMS\\INQ\\INQP7280 S -> C CARREGA-GRUPO", "      LINHA-NRM=001",
+        std::string("      PAGINA-CONSULTA(1) LINHA-NRM=001 COD-ITEM=MP-3000 UNID-MEDIDA=KG "
+                    "PROCEDENCIA=C ") +
+            "DESCRICAO=BARRA ACO SAE 1045 D=50MM DOCUMENTO=TRF NUM-DOCUM=0000080011 "
+            "LOCALIZACAO=A-01-02 LOTE=L2026-0128B DATA=29012026 QTD-ESTOQUE=00000749500",
+        "    == PGMS\\INQ\\INQP7280 C -> F", "== PGMS\\INQ\\INQP7180 C -> C DEVOLVE",
+        "== PGMS\\INQ\\INQP7180 C -> F",
+        "handed back: OPCAO-CHAMADA= CHAVE-CHAMADA=0000005300001                       003"}},
+      {"INQP7110",
+       {"--option", "1", "--key", "0000000812"},
+       {"  CAB-RC-12=REPOSIÇÃO DE ESTOQUE MÍNIMO", "  NUM-RC=0000000820",
+        "  CAB-RC-12=MANUTENÇÃO PREVENTIVA DAS BOMBAS", "  TEXTO-OPCAO=Ordens de Compra",
+        "  PGM-OPCAO=INQP8480", "  LISTA-OPCOES(14)=Última Cotação do Fornecedor para o Item",
+        "== PGMS\\INQ\\INQP7110 C -> F"}},
+  };
+  for (const auto& w : kWindows) {
+    SCOPED_TRACE(w.program);
+    std::string file = w.program;
+    for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::vector<std::string> args = {"window", w.program};
+    args.insert(args.end(), w.start.begin(), w.start.end());
+    args.insert(args.end(),
+                {"--script", std::string(FABRICA_WINDOW_SCRIPTS) + "/" + file + ".txt"});
+    const Outcome r = Fabrica(args, env);
+    EXPECT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(r.err, "") << r.Describe();
+    for (const std::string& line : w.lines)
+      EXPECT_TRUE(r.HasLine(line)) << line << "\n" << r.Describe();
+    EXPECT_FALSE(Contains(r.out, " = ")) << "a column without a name was printed";
+    // Only a window that hands a key back has its key printed.
+    bool hands_back = false;
+    for (const std::string& line : w.lines) hands_back = hands_back || line.starts_with("handed");
+    EXPECT_EQ(Contains(r.out, "\nhanded back: "), hands_back) << r.Describe();
+  }
+  const Outcome again = Fabrica({"window", "INQP7030"}, env);
+  EXPECT_EQ(again.status, 0) << again.Describe();
+  EXPECT_TRUE(again.HasLine("  ORDEM-LISTA=2")) << again.Describe();
+}
+
+FAB_INSTANTIATE_DB_TEST(WindowScriptTest);
 
 // --- Rescheduling, on both databases ------------------------------------------
 
