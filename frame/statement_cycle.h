@@ -148,7 +148,7 @@ class StatementCycle {
 
   // Frees the statement. Safe to call more than once.
   void Drop();
-  // Step 7 without the error reporter, for a statement kept open between
+  // Drop without the error reporter, for a statement kept open between
   // calls whose program storage is being discarded (the module unloaded):
   // the reporter may be gone by then, and the statement of a connection
   // already closed is gone with it.
