@@ -2,6 +2,7 @@
 // with TSTJANEL_ID naming the entry.
 #include "tests/modules/tstjanel.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -69,9 +70,13 @@ class Steps : public fab::WindowSteps {
       fab::SetMessage(dados_.cod_mensagem, "00236");
     } else if (window.Is("CARREGA-GRUPO")) {
       // As many rows as CHAVE-TELA says.
-      const std::size_t rows = std::stoul("0" + std::string(dados_.chave_tela.Trimmed()));
+      const std::string_view count = dados_.chave_tela.Trimmed();
+      std::size_t rows = 0;
+      std::from_chars(count.data(), count.data() + count.size(), rows);
       for (std::size_t i = 0; i < rows && i < 22; ++i) {
-        dados_.pagina_consulta[i].cod_item.Set("ITEM-" + std::to_string(i + 1));
+        std::string item = "ITEM-";
+        item += std::to_string(i + 1);
+        dados_.pagina_consulta[i].cod_item.Set(item);
         dados_.pagina_consulta[i].quantidade.SetScaled(100 * (i + 1));
         dados_.pagina_consulta[i].marca.Set("S");
       }
