@@ -1,0 +1,449 @@
+// MRPPMOGN, the production-order generation window, on both databases
+// through the scripted screen with the real routines and engine: the checks
+// run as each field is left (their messages, the fields kept as entered),
+// the default quantity, the related inquiries with their option and key and
+// what comes back, a generation and its lists (at most 999 rows, the full
+// counts), the list events, the lock release and the saved settings.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/module.h"
+#include "frame/screen_operation.h"
+#include "frame/screen_services.h"
+#include "frame/scripted_screen.h"
+#include "tests/receipt_note_fixture.h"
+#include "tests/window_fixture.h"
+
+namespace fab {
+namespace {
+
+using test::kNestedWindow;
+using test::Lit;
+using test::Pad;
+using Fields = std::map<std::string, std::string>;
+
+constexpr const char* kWindow = "PGMS\\MRP\\MRPPMOGN";
+constexpr const char* kEngine = "PGMS\\MRP\\MRPVMOGN";
+constexpr const char* kNestedPath = "PGMS\\TST\\TSTJ7002.DLL";
+constexpr const char* kRelated[] = {"INQP7080", "INQP7220", "INQP7040", "INQP7010", "INQP7150"};
+
+// Runs `probe` with the number of screen operations before each one, so that
+// a test can look at the database between two events.
+class ProbedScreen : public ScreenOperation {
+ public:
+  ProbedScreen(ScriptedScreen& screen, std::function<void(std::size_t)> probe)
+      : screen_(screen), probe_(std::move(probe)) {}
+  void Run(ControleTela& control, const RecordView& record, AreaTelaAux& aux) override {
+    probe_(count_++);
+    screen_.Run(control, record, aux);
+  }
+
+ private:
+  ScriptedScreen& screen_;
+  std::function<void(std::size_t)> probe_;
+  std::size_t count_ = 0;
+};
+
+class MrppmognTest : public test::WindowTest<> {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    SetUpWindow(kWindow, {}, {});
+    UnloadModule(kWindow);
+    UnloadModule(kEngine);
+    for (const char* table :
+         {"CPRAOPSF", "ADMAALOC", "ENGAITCD", "ENGAITDT", "ADMAPEST", "GRLASTDC", "ENGAESTE",
+          "ENGAIREV", "GRLALOCK", "CPRAOPPA", "GRLANUOP", "CPRACALE", "ENGAAPLI", "CPRAOPAP"})
+      Exec(std::string("DELETE FROM ") + table);
+    Exec("INSERT INTO GRLASTDC VALUES ('AT', 'N')");
+    Item("PG-LOTE", "F", 50, 12);
+    Item("PG-MULT", "F", 0, 12);
+    Item("PG-LIVRE", "F", 0, 0);
+    Item("PG-COMPRA", "C", 0, 0);
+    // PG-TOPO needs PG-A (2 each) and PG-B (1 each): three orders.
+    Item("PG-TOPO", "F", 0, 0);
+    Item("PG-A", "F", 0, 0);
+    Item("PG-B", "F", 0, 0);
+    Uses("PG-TOPO", {"PG-A", "PG-B"}, "2");
+    Exec("INSERT INTO ENGAAPLI VALUES (" + Lit("PG-TOPO", 16) + ", " + Lit("PROJ-BOMBAS", 15) +
+         ", 'S', 'S')");
+  }
+  void TearDown() override {
+    UnloadModule(kWindow);
+    UnloadModule(kEngine);
+    WindowTest::TearDown();
+  }
+
+  // A made ("F") or bought ("C") item of revision "01" with engineering data.
+  void Item(const std::string& code, const char* procedencia, int lot, int multiple) {
+    Items({code}, procedencia, lot, multiple);
+  }
+  void Items(const std::vector<std::string>& codes, const char* procedencia, int lot,
+             int multiple) {
+    std::string itcd, itdt, pest, irev;
+    for (const std::string& code : codes) {
+      const char* comma = itcd.empty() ? "" : ", ";
+      itcd += comma + ("(" + Lit(code, 16) + ", " + Lit("PECA " + code, 55) + ", 'PC  ', 'AT')");
+      itdt += comma + ("('01', 'SP01    ', " + Lit(code, 16) + ", '" + procedencia + "', " +
+                       Lit("", 15) + ", '01')");
+      pest += comma + ("('01', 'SP01    ', " + Lit(code, 16) + ", 1, 2, " + std::to_string(lot) +
+                       ", " + std::to_string(multiple) + ")");
+      irev += comma + ("(" + Lit(code, 16) + ", '01', '20260101', 'R1', " + Lit("FO-" + code, 15) +
+                       ", " + Lit("FO2-" + code, 15) + ", '20260101', '20260101')");
+    }
+    Exec("INSERT INTO ENGAITCD VALUES " + itcd);
+    Exec("INSERT INTO ENGAITDT VALUES " + itdt);
+    Exec(
+        "INSERT INTO ADMAPEST (APEST_EMPRESA, APEST_UNIDADE, APEST_COD_ITEM, "
+        "APEST_PRZ_ENTREGA, APEST_CICLO_FAB, APEST_LT_ECONOMICO, APEST_PED_MULTIPLO) VALUES " +
+        pest);
+    Exec("INSERT INTO ENGAIREV VALUES " + irev);
+  }
+  // `parent` needs each component, `quantity` of the first and 1 of the rest,
+  // all in one assembly step so that they are read in code order.
+  void Uses(const std::string& parent, const std::vector<std::string>& components,
+            const char* quantity) {
+    std::string rows;
+    for (std::size_t i = 0; i < components.size(); ++i)
+      rows += (rows.empty() ? "(" : ", (") + Lit(parent, 16) + ", '01', " + Lit(components[i], 16) +
+              ", '01', " + (i == 0 ? quantity : "1") + ", '001', '001', '001', '000')";
+    Exec("INSERT INTO ENGAESTE VALUES " + rows);
+  }
+
+  ScriptedScreen Run(std::vector<ScreenStep> steps) {
+    UnloadModule(kWindow);
+    WindowParams::Values v = Context("", "");
+    return Play(v, std::move(steps));
+  }
+  // As Run, looking at the database before each screen operation.
+  ScriptedScreen RunProbed(std::vector<ScreenStep> steps, std::function<void(std::size_t)> probe) {
+    UnloadModule(kWindow);
+    WindowParams::Values v = Context("", "");
+    ScriptedScreen screen(std::move(steps));
+    ProbedScreen probed(screen, std::move(probe));
+    InstalledScreen installed(probed);
+    ModuleSlot* slot = ResolveModule(kWindow);
+    EXPECT_NE(slot, nullptr);
+    if (slot != nullptr) {
+      auto argv = v.Argv();
+      CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
+    }
+    EXPECT_TRUE(screen.failures().empty()) << screen.failures().front();
+    EXPECT_TRUE(screen.Finished());
+    return screen;
+  }
+
+  std::string Locks(const char* table) {
+    return QueryOne(
+        "SELECT COUNT(*) FROM GRLALOCK WHERE ALOCK_MATRICULA = " + Lit(test::kWindowUser, 15) +
+        " AND ALOCK_PROGRAMA = 'MRPPMOGN' AND " + "ALOCK_ARQUIVO = " + Lit(table, 8));
+  }
+  // The numbers of the orders made, in creation order.
+  std::vector<std::string> OrderNumbers() {
+    std::vector<std::string> numbers;
+    const int count = std::stoi(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"));
+    numbers.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+      numbers.push_back(QueryOne("SELECT AOPSF_NUM_OP FROM CPRAOPSF ORDER BY AOPSF_NUM_OP " +
+                                 std::string("LIMIT 1 OFFSET ") + std::to_string(i)));
+    return numbers;
+  }
+};
+
+// A row of LISTA-ORDENS: number, item, revision, description, unit,
+// quantity and reference.
+std::string OrderRow(const std::string& number, const std::string& item,
+                     const std::string& quantity, const std::string& reference = "") {
+  return number + Pad(item, 16) + "01" + Pad("PECA " + item, 55) + "PC  " + quantity +
+         Pad(reference, 15);
+}
+
+std::string ListRow(const Fields& f, const char* list, std::size_t n, std::size_t width) {
+  return f.at(list).substr((n - 1) * width, width);
+}
+
+// Leaving the item: its description, unit, origin, revision and planning
+// data come in, and the quantity takes the economic lot, else the order
+// multiple, else stays as entered.
+TEST_P(MrppmognTest, TheItemBringsItsDataAndTheDefaultQuantity) {
+  const struct {
+    const char* item;
+    const char* lot;
+    const char* multiple;
+    const char* quantity;
+  } kCases[] = {
+      {"PG-LOTE", "00000050000", "00000012000", "00000050000"},
+      {"PG-MULT", "00000000000", "00000012000", "00000012000"},
+      {"PG-LIVRE", "00000000000", "00000000000", "00000007000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.item);
+    ScriptedScreen screen =
+        Run({Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", c.item}, {"QTD-FABRICAR", "7000"}}),
+             Closes(kWindow)});
+    ASSERT_EQ(screen.calls().size(), 2u);
+    const Fields& f = screen.calls()[1].fields;
+    EXPECT_EQ(f.at("COD-MENSAGEM"), "00000");
+    EXPECT_EQ(f.at("COD-ITEM"), Pad(c.item, 16));
+    EXPECT_EQ(f.at("DESCRICAO"), Pad(std::string("PECA ") + c.item, 55));
+    EXPECT_EQ(f.at("UNID-MEDIDA"), "PC  ");
+    EXPECT_EQ(f.at("PROCEDENCIA"), "F");
+    EXPECT_EQ(f.at("REVISAO"), "01");
+    EXPECT_EQ(f.at("PRZ-ENTREGA"), "0001");
+    EXPECT_EQ(f.at("CICLO-FAB"), "0002");
+    EXPECT_EQ(f.at("LT-ECONOMICO"), c.lot);
+    EXPECT_EQ(f.at("PED-MULTIPLO"), c.multiple);
+    EXPECT_EQ(f.at("QTD-FABRICAR"), c.quantity);
+  }
+}
+
+// The window's own quantity checks: the message, and the three quantities
+// kept as the person entered them.
+TEST_P(MrppmognTest, QuantityChecks) {
+  const struct {
+    const char* event;
+    const char* quantity;
+    const char* lot;
+    const char* multiple;
+    const char* code;
+  } kCases[] = {
+      {"QTD-FABRICAR-OP", "00000000000", "00000000000", "00000000000", "00239"},
+      {"QTD-FABRICAR-OP", "00000000000", "00000050000", "00000012000", "00239"},
+      // Below the lot is refused here only when the lot is required.
+      {"QTD-FABRICAR-OP", "00000030000", "00000050000", "00000000000", "00000"},
+      {"LOTE-ECONOMICO", "00000030000", "00000050000", "00000000000", "00240"},
+      {"LOTE-ECONOMICO", "00000050000", "00000050000", "00000000000", "00000"},
+      {"LOTE-ECONOMICO", "00000050001", "00000050000", "00000000000", "00000"},
+      {"PEDIDO-MULTIPLO", "00000030000", "00000000000", "00000012000", "00236"},
+      {"PEDIDO-MULTIPLO", "00000036000", "00000000000", "00000012000", "00000"},
+      {"PEDIDO-MULTIPLO", "00000036500", "00000000000", "00000012000", "00236"},
+      {"PEDIDO-MULTIPLO", "00000030000", "00000000000", "00000000000", "00000"},
+      // An exact multiple whose quotient has more than 8 digits.
+      {"PEDIDO-MULTIPLO", "00100000000", "00000000000", "00000000001", "00000"},
+      {"PEDIDO-MULTIPLO", "00100000001", "00000000000", "00000000002", "00236"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.event) + " " + c.quantity + " " + c.lot + " " + c.multiple);
+    ScriptedScreen screen = Run(
+        {Returns(
+             kWindow, "C", c.event,
+             {{"QTD-FABRICAR", c.quantity}, {"LT-ECONOMICO", c.lot}, {"PED-MULTIPLO", c.multiple}}),
+         Closes(kWindow)});
+    ASSERT_EQ(screen.calls().size(), 2u);
+    const Fields& f = screen.calls()[1].fields;
+    EXPECT_EQ(f.at("COD-MENSAGEM"), c.code);
+    EXPECT_EQ(f.at("QTD-FABRICAR"), c.quantity);
+    EXPECT_EQ(f.at("LT-ECONOMICO"), c.lot);
+    EXPECT_EQ(f.at("PED-MULTIPLO"), c.multiple);
+    if (std::string(c.code) != "00000") {
+      EXPECT_EQ(f.at("TEXTO-MENSAGEM"), Pad(MessageText(c.code), 62));
+    }
+  }
+}
+
+// The routines' refusals: their message, and the fields as entered.
+TEST_P(MrppmognTest, ValidationEventsKeepWhatWasEntered) {
+  const struct {
+    const char* event;
+    std::vector<std::pair<std::string, std::string>> entered;
+    const char* code;
+  } kCases[] = {
+      {"CODIGO-ITEM", {{"COD-ITEM", "PG-NENHUM"}, {"QTD-FABRICAR", "5000"}}, "09034"},
+      {"LOTE-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "OUTRA"}}, "09035"},
+      {"LOTE-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "PROJ-BOMBAS"}}, "00000"},
+      {"LOTE-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", ""}}, "00000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.event) + " " + c.entered[0].second + " " + c.entered[1].second);
+    ScriptedScreen screen = Run({Returns(kWindow, "C", c.event, c.entered), Closes(kWindow)});
+    ASSERT_EQ(screen.calls().size(), 2u);
+    const Fields& f = screen.calls()[1].fields;
+    EXPECT_EQ(f.at("COD-MENSAGEM"), c.code);
+    for (const auto& [name, value] : c.entered) {
+      const Fields& before = screen.calls()[0].fields;
+      std::string expected = value;
+      if (name == "QTD-FABRICAR") expected = std::string(11 - value.size(), '0') + value;
+      expected.resize(before.at(name).size(), ' ');
+      EXPECT_EQ(f.at(name), expected) << name;
+    }
+    if (std::string(c.code) == "09034") {
+      EXPECT_EQ(f.at("DESCRICAO"), std::string(55, ' '));
+      EXPECT_EQ(f.at("REVISAO"), "  ");
+    }
+  }
+}
+
+// Each related inquiry gets its option and key (every other position of
+// 216-415 a space); INQP7080 and INQP7220 take the item and the application
+// back (the test window hands back positions 218-227). Inquiries the system does not have open
+// nothing.
+TEST_P(MrppmognTest, RelatedInquiriesGetTheirOptionAndKey) {
+  const std::vector<std::pair<std::string, std::string>> entered = {
+      {"COD-ITEM", "PG-TOPO"},       {"COD-APLICACAO", "PROJ-BOMBAS"},
+      {"DESCRICAO", "PECA PG-TOPO"}, {"UNID-MEDIDA", "PC"},
+      {"PROCEDENCIA", "F"},          {"ITEM-SELEC", "PG-A"},
+      {"NUM-OP-SELEC", "0000000042"}};
+  const struct {
+    const char* target;
+    std::string key;  // positions 216 on
+    const char* item_after;
+    const char* application_after;
+  } kCases[] = {
+      {"INQP7080", "1 " + Pad("PG-TOPO", 16), "ITEM-2", "PROJ-BOMBAS"},
+      {"INQP7220", "1PROJ-BOMBAS", "PG-TOPO", "PITEM-2"},
+      {"INQP7040", "1 " + Pad("PG-TOPO", 16) + Pad("PECA PG-TOPO", 55) + "PC  F", "PG-TOPO",
+       "PROJ-BOMBAS"},
+      {"INQP7010", "3 PG-A", "PG-TOPO", "PROJ-BOMBAS"},
+      {"INQP7150", "1 0000000042", "PG-TOPO", "PROJ-BOMBAS"},
+  };
+  for (const char* target : kRelated) Register(target, kNestedPath);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.target);
+    ScriptedScreen screen =
+        Run({Returns(kWindow, "C", std::string("WIN-") + c.target, entered),
+             Closes(kNestedWindow, {{"CHAVE-TELA", "ITEM-2"}}), Closes(kWindow)});
+    const auto& calls = screen.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].fields.at("CONTEXTO-RECEBIDO").substr(215), Pad(c.key, 200));
+    EXPECT_EQ(calls[2].fields.at("COD-ITEM"), Pad(c.item_after, 16));
+    EXPECT_EQ(calls[2].fields.at("COD-APLICACAO"), Pad(c.application_after, 15));
+    EXPECT_EQ(calls[2].fields.at("COD-MENSAGEM"), "00000");
+  }
+  for (const char* target : kRelated) Register(target, "");
+  for (const char* target : kRelated) {
+    SCOPED_TRACE(target);
+    ScriptedScreen screen =
+        Run({Returns(kWindow, "C", std::string("WIN-") + target, entered), Closes(kWindow)});
+    EXPECT_EQ(screen.Conversation(),
+              (std::vector<std::string>{"PGMS\\MRP\\MRPPMOGN C -> C WIN-" + std::string(target),
+                                        "PGMS\\MRP\\MRPPMOGN C -> F"}));
+    EXPECT_EQ(screen.calls()[1].fields.at("COD-ITEM"), Pad("PG-TOPO", 16));
+    EXPECT_EQ(screen.calls()[1].fields.at("COD-MENSAGEM"), "00000");
+  }
+}
+
+// A whole session: the item, a reference locked, a generation shown with its
+// counts, the list event that changes nothing, a second generation, and "B"
+// giving up every lock the user holds under the window.
+TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
+  std::map<std::size_t, std::pair<std::string, std::string>> locks;  // before call n
+  ScriptedScreen screen = RunProbed(
+      {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"QTD-FABRICAR", "3000"}}),
+       Returns(kWindow, "C", "BLOQUEIO", {{"COD-REFERENCIA", "PROJ-BOMBAS"}}),
+       Returns(kWindow, "P", "WIN-MRPPMOGN", {{"DATA-NEC", "20062026"}, {"IND-ESTRUTURA", "S"}}),
+       Returns(kWindow, "C", "LE-NUMERO-OP", {{"NUM-OP-SELEC", "0000000001"}}),
+       Returns(kWindow, "P", "WIN-MRPPMOGN"), Returns(kWindow, "B", "CPRAOPSF"), Closes(kWindow)},
+      [&](std::size_t n) {
+        locks[n] = {Locks("CPRAOPSF"), Locks("CGQVSELO")};
+      });
+  const auto& calls = screen.calls();
+  ASSERT_EQ(calls.size(), 7u);
+  for (const ScreenCall& call : calls) EXPECT_EQ(call.fields.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(locks[2], std::make_pair(std::string("0"), std::string("1")));
+  // The first generation.
+  std::vector<std::string> numbers = OrderNumbers();
+  ASSERT_EQ(numbers.size(), 6u);
+  const Fields& first = calls[3].fields;
+  EXPECT_EQ(first.at("QTD-LISTA-ORDENS"), "00003");
+  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 1, 113),
+            OrderRow(numbers[0], "PG-TOPO", "00000003000", "PROJ-BOMBAS"));
+  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 2, 113), OrderRow(numbers[1], "PG-A", "00000006000"));
+  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 3, 113), OrderRow(numbers[2], "PG-B", "00000003000"));
+  EXPECT_EQ(first.at("LISTA-ORDENS").substr(std::size_t{3} * 113),
+            std::string(std::size_t{996} * 113, ' '));
+  EXPECT_EQ(first.at("QTD-LISTA-MENSAGENS"), "00000");
+  EXPECT_EQ(first.at("LISTA-MENSAGENS"), std::string(std::size_t{999} * 80, ' '));
+  EXPECT_EQ(first.at("MARCAS-RESULTADO"), std::string(19, ' '));
+  EXPECT_EQ(locks[3], std::make_pair(std::string("3"), std::string("1")));
+  // "LE-NUMERO-OP" changes no list.
+  const Fields& listed = calls[4].fields;
+  for (const char* name :
+       {"QTD-LISTA-ORDENS", "LISTA-ORDENS", "QTD-LISTA-MENSAGENS", "LISTA-MENSAGENS"})
+    EXPECT_EQ(listed.at(name), first.at(name)) << name;
+  // The second generation lists its own orders.
+  const Fields& second = calls[5].fields;
+  EXPECT_EQ(second.at("QTD-LISTA-ORDENS"), "00003");
+  EXPECT_EQ(ListRow(second, "LISTA-ORDENS", 1, 113),
+            OrderRow(numbers[3], "PG-TOPO", "00000003000", "PROJ-BOMBAS"));
+  EXPECT_EQ(ListRow(second, "LISTA-ORDENS", 3, 113), OrderRow(numbers[5], "PG-B", "00000003000"));
+  EXPECT_EQ(locks[5], std::make_pair(std::string("6"), std::string("1")));
+  // "B" leaves no lock of the user under the window.
+  EXPECT_EQ(locks[6], std::make_pair(std::string("0"), std::string("0")));
+}
+
+// 1,200 orders: the list shows the first 999, the count all of them.
+TEST_P(MrppmognTest, AGenerationOfMoreThan999OrdersShowsTheFirst999) {
+  std::vector<std::string> components;
+  for (int i = 1; i <= 1199; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "PG-C%04d", i);
+    components.emplace_back(code);
+  }
+  Item("PG-GRANDE", "F", 0, 0);
+  for (std::size_t from = 0; from < components.size(); from += 200) {
+    const std::vector<std::string> part(
+        components.begin() + static_cast<std::ptrdiff_t>(from),
+        components.begin() + static_cast<std::ptrdiff_t>(std::min(from + 200, components.size())));
+    Items(part, "F", 0, 0);
+  }
+  Uses("PG-GRANDE", components, "1");
+  ScriptedScreen screen = Run(
+      {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-GRANDE"}, {"QTD-FABRICAR", "1000"}}),
+       Returns(kWindow, "P", "WIN-MRPPMOGN", {{"DATA-NEC", "20062026"}}), Closes(kWindow)});
+  ASSERT_EQ(screen.calls().size(), 3u);
+  const Fields& f = screen.calls()[2].fields;
+  EXPECT_EQ(f.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(f.at("QTD-LISTA-ORDENS"), "01200");
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), "1200");
+  const std::string last = QueryOne("SELECT AOPSF_NUM_OP FROM CPRAOPSF WHERE AOPSF_COD_ITEM = " +
+                                    Lit(components[997], 16));
+  EXPECT_EQ(ListRow(f, "LISTA-ORDENS", 999, 113), OrderRow(last, components[997], "00000001000"));
+  for (std::size_t row = 1; row <= 999; ++row)
+    ASSERT_NE(ListRow(f, "LISTA-ORDENS", row, 113).substr(0, 10), std::string(10, ' ')) << row;
+}
+
+// The settings: defaults at the first start, saved at close, read back at
+// the next; a merge option saved as anything but "1" or "0" is read as "0".
+TEST_P(MrppmognTest, SettingsAreSavedAndReadBack) {
+  ScriptedScreen first = Run({Closes(kWindow, {{"IND-SALDO", "N"},
+                                               {"APLICA-LOTE-ECO", "1"},
+                                               {"APLICA-MULTIPLO", "0"},
+                                               {"AGLUTINA", "1"}})});
+  const Fields& defaults = first.calls()[0].fields;
+  EXPECT_EQ(defaults.at("IND-SALDO") + defaults.at("APLICA-LOTE-ECO") +
+                defaults.at("APLICA-MULTIPLO") + defaults.at("AGLUTINA"),
+            "S000");
+  EXPECT_EQ(Settings("MRPPMOGN"), Pad("N101", 80));
+  const struct {
+    const char* stored;
+    const char* shown;
+    const char* saved;
+  } kCases[] = {
+      {"N101", "N101", "N101"},
+      {"S11X", "S110", "S110"},
+      {"N01 ", "N010", "N010"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    Exec("UPDATE GRLAPREF SET APREF_PREFERENCIAS = " + Lit(c.stored, 80) +
+         " WHERE APREF_MATRICULA = " + Lit(test::kWindowUser, 15) +
+         " AND APREF_PROGRAMA = 'MRPPMOGN'");
+    ScriptedScreen screen = Run({Closes(kWindow)});
+    const Fields& f = screen.calls()[0].fields;
+    EXPECT_EQ(
+        f.at("IND-SALDO") + f.at("APLICA-LOTE-ECO") + f.at("APLICA-MULTIPLO") + f.at("AGLUTINA"),
+        c.shown);
+    EXPECT_EQ(Settings("MRPPMOGN"), Pad(c.saved, 80));
+  }
+}
+
+FAB_INSTANTIATE_DB_TEST(MrppmognTest);
+
+}  // namespace
+}  // namespace fab
