@@ -87,7 +87,14 @@ class InquiryWindowTest : public Base {
   // Runs a window on a script, which must be played whole without failure.
   ScriptedScreen Play(const char* path, std::vector<ScreenStep> steps, WindowParams::Values& v) {
     ScriptedScreen screen(std::move(steps));
-    InstalledScreen installed(screen);
+    PlayThrough(path, screen, screen, v);
+    return screen;
+  }
+  // As Play, with `operation` installed in front of `screen` (one that
+  // passes every screen operation on to it).
+  void PlayThrough(const char* path, ScriptedScreen& screen, ScreenOperation& operation,
+                   WindowParams::Values& v) {
+    InstalledScreen installed(operation);
     ModuleSlot* slot = ResolveModule(path);
     EXPECT_NE(slot, nullptr);
     if (slot != nullptr) {
@@ -96,7 +103,6 @@ class InquiryWindowTest : public Base {
     }
     EXPECT_TRUE(screen.failures().empty()) << screen.failures().front();
     EXPECT_TRUE(screen.Finished());
-    return screen;
   }
 
   // Task-log lines of the user for a program and function.

@@ -127,15 +127,7 @@ class MrppmognTest : public test::WindowTest<> {
     WindowParams::Values v = Context("", "");
     ScriptedScreen screen(std::move(steps));
     ProbedScreen probed(screen, std::move(probe));
-    InstalledScreen installed(probed);
-    ModuleSlot* slot = ResolveModule(kWindow);
-    EXPECT_NE(slot, nullptr);
-    if (slot != nullptr) {
-      auto argv = v.Argv();
-      CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data());
-    }
-    EXPECT_TRUE(screen.failures().empty()) << screen.failures().front();
-    EXPECT_TRUE(screen.Finished());
+    PlayThrough(kWindow, screen, probed, v);
     return screen;
   }
 
