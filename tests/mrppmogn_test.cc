@@ -369,6 +369,25 @@ TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
   EXPECT_EQ(locks[6], std::make_pair(std::string("0"), std::string("0")));
 }
 
+// "P" generates only with "WIN-MRPPMOGN" and "B" releases only with
+// "CPRAOPSF": with any other event they do nothing.
+TEST_P(MrppmognTest, GenerationAndReleaseOnlyOnTheirEvents) {
+  std::map<std::size_t, std::pair<std::string, std::string>> seen;  // before call n
+  ScriptedScreen screen = RunProbed(
+      {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"QTD-FABRICAR", "3000"}}),
+       Returns(kWindow, "C", "BLOQUEIO", {{"COD-REFERENCIA", "PROJ-BOMBAS"}}),
+       Returns(kWindow, "P", "PRINCIPAL", {{"DATA-NEC", "20062026"}}),
+       Returns(kWindow, "P", "WIN-MRPPMOGNX"), Returns(kWindow, "B", "CGQVSELO"), Closes(kWindow)},
+      [&](std::size_t n) {
+        seen[n] = {QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), Locks("CGQVSELO")};
+      });
+  const auto& calls = screen.calls();
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(seen[5], std::make_pair(std::string("0"), std::string("1")));
+  EXPECT_EQ(calls[5].fields.at("QTD-LISTA-ORDENS"), "00000");
+  EXPECT_EQ(calls[5].fields.at("COD-MENSAGEM"), "00000");
+}
+
 // 1,200 orders: the list shows the first 999, the count all of them.
 TEST_P(MrppmognTest, AGenerationOfMoreThan999OrdersShowsTheFirst999) {
   std::vector<std::string> components;
