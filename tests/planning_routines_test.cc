@@ -9,18 +9,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/date_services.h"
 #include "app/generation_messages.h"
 #include "app/planning_parameters.h"
+#include "app/rtn50120.h"
 #include "app/rtn50130.h"
 #include "app/rtn50140.h"
 #include "app/rtn50160.h"
+#include "app/rtn50170.h"
 #include "app/rtn50310.h"
+#include "db/database.h"
 #include "frame/module.h"
 #include "frame/report.h"
 #include "frame/statement_cycle.h"
+#include "rtn/rtn50150.h"
 #include "tests/support/test_db.h"
 
 namespace fab {
@@ -55,6 +61,9 @@ class PlanningRoutinesTest : public DbTest {
   CallSite rtn50190_{"PGMS\\RTN\\RTN50190.DLL"};
   CallSite syconvm_{"PGMS\\SYCONVM.DLL"};
   CallSite sytstamp_{"PGMS\\SYTSTAMP.DLL"};
+  CallSite rtn50150_{"PGMS\\RTN\\RTN50150.DLL"};
+  CallSite rtn50120_{"PGMS\\RTN\\RTN50120.DLL"};
+  CallSite rtn50170_{"PGMS\\RTN\\RTN50170.DLL"};
 };
 
 // --- RTN50310 ---------------------------------------------------------------
@@ -598,6 +607,115 @@ TEST_P(PlanningRoutinesTest, AFailedReadIsTheDatabaseFailureCode) {
     EXPECT_NE(rtn50190_.CallWith(v), 0);
     EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
     EXPECT_EQ(v.dia_producao.View(), "#");
+  }
+}
+
+// --- The demo data of the window ------------------------------------------------
+
+// What the window finds in the demo database, through the routines it calls.
+TEST_P(PlanningRoutinesTest, TheDemoDataGivesTheWindowItsCases) {
+  // This process's database becomes the demo database, its calendar around
+  // the fixed today.
+  const Status loaded = db::Initialize(conn(), /*reset=*/true, /*demo=*/true);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+
+  for (const auto& [user, gera_op] : {std::pair{"FABRICA", "S"}, std::pair{"ANA", "S"},
+                                      std::pair{"JANELA", "S"}, std::pair{"VISITANTE", "N"}}) {
+    Rtn50310Params::Values v;
+    v.funcao.Set("2");
+    v.cod_usuario.Set(user);
+    FillTrailing(v);
+    rtn50310_.CallWith(v);
+    EXPECT_EQ(v.cod_mensagem.View(), "00000") << user;
+    EXPECT_EQ(v.perm_gera_op.View(), gera_op) << user;
+  }
+
+  Rtn50250Params::Values p1;
+  p1.funcao.Set("1");
+  FillTrailing(p1);
+  rtn50250_.CallWith(p1);
+  EXPECT_EQ(p1.cod_mensagem.View(), "00000");
+  EXPECT_EQ(p1.param_planej_1.View().substr(83, 2), "SS") << "lot required, bought refused";
+  EXPECT_EQ(p1.param_planej_1.View().substr(117, 1), "N") << "engineering errors count";
+  Rtn50220Params::Values p3;
+  p3.funcao.Set("1");
+  FillTrailing(p3);
+  rtn50220_.CallWith(p3);
+  EXPECT_EQ(p3.param_planej_3.View().substr(0, 15), "LINHA-AGRO     ");
+  EXPECT_EQ(std::string(1, p3.param_planej_3.bytes[30]) + p3.param_planej_3.bytes[34] +
+                p3.param_planej_3.bytes[37] + p3.param_planej_3.bytes[38],
+            "NNNN");
+
+  for (const auto& [code, producao] :
+       {std::pair{"PROJ-BOMBAS", "S"}, std::pair{"ASSIST-TECNICA", "N"}}) {
+    Rtn50130Params::Values v;
+    v.funcao.Set("1");
+    v.cod_aplicacao.Set(code);
+    FillTrailing(v);
+    rtn50130_.CallWith(v);
+    EXPECT_EQ(v.cod_mensagem.View(), "00000") << code;
+    EXPECT_EQ(v.ind_producao.View(), producao) << code;
+    if (producao[0] == 'S') {
+      // Stored in Latin-1.
+      EXPECT_EQ(v.descricao.Trimmed(), "Projeto de irriga\xE7\xE3o - motobombas 2CV");
+    }
+  }
+
+  // GB-2400: made, economic lot 50, order multiple 12, revision A valid.
+  Rtn50150Params::Values lot;
+  lot.funcao.Set("7");
+  lot.cod_item.Set("GB-2400");
+  FillTrailing(lot);
+  rtn50150_.CallWith(lot);
+  EXPECT_EQ(lot.cod_mensagem.View(), "00000");
+  EXPECT_EQ(lot.lt_economico.Scaled(), 50000u);
+  EXPECT_EQ(lot.ped_multiplo.Scaled(), 12000u);
+  for (const auto& [item, rev, message] :
+       {std::tuple{"GB-1000", "A", "00000"}, std::tuple{"GB-2400", "A", "00000"},
+        std::tuple{"GB-1000", "Z", kRtn50140RevisionNotRegistered}}) {
+    Rtn50140Params::Values v;
+    v.funcao.Set("6");
+    v.cod_item.Set(item);
+    v.revisao.Set(rev);
+    FillTrailing(v);
+    rtn50140_.CallWith(v);
+    EXPECT_EQ(v.cod_mensagem.View(), message) << item << rev;
+  }
+
+  // GB-4100 is bought: its origin classifies as "C".
+  Rtn50120Params::Values item;
+  item.funcao.Set("1");
+  item.cod_item.Set("GB-4100");
+  FillTrailing(item);
+  rtn50120_.CallWith(item);
+  Rtn50170Params::Values origin;
+  origin.funcao_class.Set("2");
+  origin.procedencia = item.procedencia;
+  SetMessage(origin.cod_mensagem, "00000");
+  FillDatabase(origin);
+  rtn50170_.CallWith(origin);
+  EXPECT_EQ(origin.tipo_origem.View(), "C");
+  EXPECT_EQ(origin.cod_mensagem.View(), "00000");
+
+  // GB-2300's document status is inactive.
+  Rtn50160Params::Values status;
+  status.funcao.Set("1");
+  status.sts_docum.Set("09");
+  FillDatabase(status);
+  rtn50160_.CallWith(status);
+  EXPECT_EQ(status.cod_mensagem.View(), kRtn50160StatusInactive);
+
+  // The calendar's days the docs name.
+  for (const auto& [date, message] :
+       {std::pair{"16122026", "00000"}, std::pair{"05122026", "00000"},
+        std::pair{"19122026", kNotProductionDay}, std::pair{"20122026", kNotProductionDay},
+        std::pair{"25122026", kNotProductionDay}, std::pair{"16122031", kDateNotInCalendar}}) {
+    Rtn50190Params::Values v;
+    v.funcao.Set("F");
+    std::memcpy(v.data.bytes, date, 8);
+    FillTrailing(v);
+    rtn50190_.CallWith(v);
+    EXPECT_EQ(v.cod_mensagem.View(), message) << date;
   }
 }
 
