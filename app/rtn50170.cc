@@ -3,12 +3,15 @@
 // event, so the table is read once per load of the routine and connection
 // and kept; unloading the routine makes it read the table again.
 //
-// APROC_TIPO "C" gives TIPO-ORIGEM "C" (bought), any other type "F". A code
-// not on file gives "F" and message 09024; a function other than "1" changes
-// nothing.
+// Functions "1" (the rescheduling program) and "2" (the generation window)
+// answer alike: APROC_TIPO "C" gives TIPO-ORIGEM "C" (bought), any other
+// type "F". A code not on file gives "F" and message 09024. Any other
+// function changes nothing but the message (09038).
 #include "app/rtn50170.h"
 
 #include <array>
+
+#include "app/unknown_function.h"
 
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
@@ -45,7 +48,10 @@ void LoadOrigins(Rtn50170Params& p) {
 }
 
 std::int16_t Run(Rtn50170Params& p) {
-  if (p.funcao_class.bytes[0] != '1') return 0;
+  if (!p.funcao_class.Equals("1") && !p.funcao_class.Equals("2")) {
+    RefuseUnknownFunction("RTN50170", p.funcao_class, p.cod_mensagem);
+    return 0;
+  }
   ws.status = 0;
   if (ws.loaded_for == 0 || ws.loaded_for != p.conexao_odbc.Get()) LoadOrigins(p);
   const char tipo = ws.tipo[static_cast<unsigned char>(p.procedencia.bytes[0])];

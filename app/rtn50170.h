@@ -1,7 +1,7 @@
 // Parameters of RTN50170 ("PGMS\RTN\RTN50170.DLL"), the origin
-// classification: function "1" tells from the table of origins GRLAPROC
-// whether items of an origin code (AEVEN_PROCEDENCIA) are bought
-// ("C") or made ("F").
+// classification: function "1" (or "2", the same answer) tells from the
+// table of origins GRLAPROC whether items of an origin code
+// (AEVEN_PROCEDENCIA) are bought ("C") or made ("F").
 #ifndef FABRICA_APP_RTN50170_H_
 #define FABRICA_APP_RTN50170_H_
 

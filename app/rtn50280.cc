@@ -30,15 +30,6 @@ struct ProgramStorage {
 
 ProgramStorage ws;
 
-// A date column as an interface date: zeros unless it holds 8 digits.
-void MoveDate(const fab::Digits<8>& ymd, fab::Digits<8>& dmy) {
-  if (ymd.IsNumeric()) {
-    fab::YmdToDmy(ymd, dmy);
-  } else {
-    dmy.SetZero();
-  }
-}
-
 std::int16_t Run(Rtn50280Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
@@ -76,9 +67,9 @@ std::int16_t Run(Rtn50280Params& p) {
   p.rev_fo = r.airev_rev_fo;
   p.codigo_fo_1 = r.airev_codigo_fo_1;
   p.codigo_fo_2 = r.airev_codigo_fo_2;
-  MoveDate(r.airev_data_efe, p.data_efetiva);
-  MoveDate(r.airev_data_lib, p.data_liberacao);
-  MoveDate(r.airev_data_alt, p.data_alteracao);
+  fab::MoveDateColumn(r.airev_data_efe, p.data_efetiva);
+  fab::MoveDateColumn(r.airev_data_lib, p.data_liberacao);
+  fab::MoveDateColumn(r.airev_data_alt, p.data_alteracao);
   return 0;
 }
 

@@ -66,6 +66,18 @@ INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09061', 'Requisição 
 -- 09070-09079: generation runs.
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09070', 'Conexao com o banco perdida; geracao interrompida');
 INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09071', 'Geracao deste usuario e programa ja em andamento');
+-- 09082-09099: the outside routines of the production-order generation window.
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09082', 'Usuário sem permissões cadastradas nesta empresa e unidade');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09083', 'Parâmetros de planejamento não cadastrados para a unidade');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09084', 'Aplicação não cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09085', 'Situação de documento do item não cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09086', 'Situação de documento inativa; item não pode ser produzido');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09087', 'Revisão do item não cadastrada');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09088', 'Revisão do item ainda não efetiva');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09089', 'Data inválida');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09090', 'Data fora da faixa do carimbo de tempo (1970 a 2286)');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09091', 'Data fora do calendário de fábrica');
+INSERT INTO GRLANOTE (ANOTE_CODIGO, ANOTE_TEXTO) VALUES ('09092', 'Data não é dia de produção no calendário de fábrica');
 
 -- The task register: the module path of every window program a window may
 -- open. A program that is not here cannot be opened.

@@ -50,8 +50,9 @@ std::vector<std::string> SplitStatements(std::string_view script) {
 }
 
 std::vector<std::string_view> DemoScripts() {
-  return {DemoSql(),         DemoProductionSql(), DemoPlanningSql(),     DemoGenerationSql(),
-          DemoReceiptsSql(), DemoStockSql(),      DemoReceiptLinesSql(), DemoRequisitionsSql()};
+  return {DemoSql(),           DemoProductionSql(),     DemoPlanningSql(),
+          DemoGenerationSql(), DemoPlanningWindowSql(), DemoReceiptsSql(),
+          DemoStockSql(),      DemoReceiptLinesSql(),   DemoRequisitionsSql()};
 }
 
 std::vector<std::string> SchemaTables() {

@@ -24,6 +24,7 @@ std::string_view DemoStockSql();
 std::string_view DemoReceiptLinesSql();
 std::string_view DemoRequisitionsSql();
 std::string_view DemoGenerationSql();
+std::string_view DemoPlanningWindowSql();
 
 // The demo scripts in the order they run.
 std::vector<std::string_view> DemoScripts();

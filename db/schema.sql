@@ -206,7 +206,7 @@ CREATE TABLE CGQARCRD (
 CREATE INDEX CGQARCRD_I1 ON CGQARCRD (ARCRD_EMPRESA, ARCRD_UNIDADE, ARCRD_COD_ITEM, ARCRD_NS_MP);
 
 -- Factory calendar: one row per day with production/administrative sequences and day number.
--- Read by MRPPEVDT (calendar cache). Day number and sequences are digit strings, bound unconverted.
+-- Read by MRPPEVDT (calendar cache) and RTN50190 (one day). Day number and sequences are digit strings, bound unconverted.
 CREATE TABLE CPRACALE (
     ACALE_DATA          CHAR(8)         NOT NULL,
     ACALE_ANO2          CHAR(4),
@@ -320,7 +320,8 @@ CREATE INDEX ENGAESTE_I2 ON ENGAESTE (AESTE_COD_COMP, AESTE_REV_COMP);
 
 -- Item revisions with their effective date and engineering data (engineering
 -- revision, two engineering codes, release and last-change dates).
--- Read by RTN50270 (function 5) and RTN50280 (function 4). Columns after
+-- Read by RTN50270 (function 5), RTN50280 (function 4) and RTN50140
+-- (function 6). Columns after
 -- AIREV_DATA_EFE are our own.
 CREATE TABLE ENGAIREV (
     AIREV_COD_ITEM      CHAR(16)        NOT NULL,
@@ -358,6 +359,35 @@ CREATE TABLE ENGAITDT (
     PRIMARY KEY (AITDT_EMPRESA, AITDT_UNIDADE, AITDT_COD_ITEM)
 );
 
+-- Application register: the projects and customer orders production is made
+-- for, with their data and thirteen one-character flags ("S"/"N", in the
+-- order RTN50130 hands them out; the fourth allows production orders). One
+-- column for the flags: callers take them by position, as one group.
+-- Read by RTN50130. Our own table.
+CREATE TABLE GRLAAPLC (
+    AAPLC_CODIGO        CHAR(15)        NOT NULL,
+    AAPLC_DESCRICAO     CHAR(40),
+    AAPLC_SIGLA         CHAR(10),
+    AAPLC_TIPO          CHAR(2),
+    AAPLC_COD_CLIENTE   CHAR(10),
+    AAPLC_NOME_CLIENTE  CHAR(40),
+    AAPLC_PEDIDO_CLIENTE CHAR(15),
+    AAPLC_COD_PROJETO   CHAR(15),
+    AAPLC_RESPONSAVEL   CHAR(15),
+    AAPLC_CENTRO_CUSTO  CHAR(10),
+    AAPLC_CONTA_CONTABIL CHAR(20),
+    AAPLC_DATA_INICIO   CHAR(8),
+    AAPLC_DATA_FIM      CHAR(8),
+    AAPLC_DATA_CADASTRO CHAR(8),
+    AAPLC_QTD_PREVISTA  NUMERIC(11,3),
+    AAPLC_VALOR_PREVISTO NUMERIC(15,2),
+    AAPLC_MOEDA         CHAR(3),
+    AAPLC_PRIORIDADE    CHAR(1),
+    AAPLC_SITUACAO      CHAR(1),
+    AAPLC_INDICADORES   CHAR(13),
+    PRIMARY KEY (AAPLC_CODIGO)
+);
+
 -- Record locks of the application: user, program, table name and record key.
 -- Written by RTN50360 (one row per record: a record locked by anyone is refused), deleted by REM63010 (every window at exit), read by RTN50330 (level statement).
 -- Mode, date and time columns are our own layout.
@@ -391,6 +421,33 @@ CREATE TABLE GRLANUOP (
     PRIMARY KEY (ANUOP_EMPRESA, ANUOP_UNIDADE)
 );
 
+-- Planning parameters per company and unit: four records whose single
+-- characters steer planning (layout in docs/planning_window.md).
+-- Read by RTN50250 (record 1), RTN50230 (records 2A and 2B) and RTN50220
+-- (record 3). Our own table.
+CREATE TABLE GRLAPARM (
+    APARM_EMPRESA       CHAR(2)         NOT NULL,
+    APARM_UNIDADE       CHAR(8)         NOT NULL,
+    APARM_PLANEJ_1      CHAR(124),
+    APARM_PLANEJ_2A     CHAR(80),
+    APARM_PLANEJ_2B     CHAR(20),
+    APARM_PLANEJ_3      CHAR(50),
+    PRIMARY KEY (APARM_EMPRESA, APARM_UNIDADE)
+);
+
+-- Permissions of a user in a company and unit: eleven one-character flags
+-- ("S" allowed) in the order RTN50310 hands them out; the sixth allows
+-- generating production orders. One column: the flags travel and are read
+-- by position, as one group, and a flag added later widens it instead of
+-- changing every statement. Read by RTN50310. Our own table.
+CREATE TABLE GRLAPERM (
+    APERM_EMPRESA       CHAR(2)         NOT NULL,
+    APERM_UNIDADE       CHAR(8)         NOT NULL,
+    APERM_MATRICULA     CHAR(15)        NOT NULL,
+    APERM_PERMISSOES    CHAR(11),
+    PRIMARY KEY (APERM_EMPRESA, APERM_UNIDADE, APERM_MATRICULA)
+);
+
 -- Saved window settings (80 characters) per user and program.
 -- Read and written by RTN50290 (INQP7030, INQP7170, INQP7180, MRPPMOGN). Our own layout.
 CREATE TABLE GRLAPREF (
@@ -420,7 +477,7 @@ CREATE TABLE GRLASCRT (
 );
 
 -- Document status codes of items, with the inactive flag.
--- Read by MRPVMOGN and RTN50330 (allocation/level statements).
+-- Read by MRPVMOGN and RTN50330 (allocation/level statements) and RTN50160.
 CREATE TABLE GRLASTDC (
     ASTDC_CODIGO        CHAR(2)         NOT NULL,
     ASTDC_INATIVO       CHAR(1),

@@ -18,6 +18,11 @@ struct DataCivil {
     return {static_cast<int>(ymd / 10000), static_cast<int>(ymd / 100 % 100),
             static_cast<int>(ymd % 100)};
   }
+  // From the DDMMYYYY form of interface records.
+  static DataCivil DeDmy(std::uint32_t dmy) {
+    return {static_cast<int>(dmy % 10000), static_cast<int>(dmy / 10000 % 100),
+            static_cast<int>(dmy / 1000000)};
+  }
 };
 
 // True for a date that exists (year 1 on).

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "frame/civil_date.h"
 #include "frame/fields.h"
 
 namespace fab {
@@ -33,6 +34,28 @@ template <class From, class To>
 void DmyToYmd(const From& dmy, To& ymd) {
   static_assert(sizeof(From) == 8 && sizeof(To) == 8, "dates are 8 characters");
   DmyToYmd(reinterpret_cast<const char*>(&dmy), reinterpret_cast<char*>(&ymd));
+}
+
+// A date column as an interface date: rearranged when it holds 8 digits,
+// zeros otherwise (a NULL, blanks or a damaged value).
+template <std::size_t N, class To>
+void MoveDateColumn(const Digits<N>& ymd, To& dmy) {
+  static_assert(N == 8, "dates are 8 characters");
+  if (ymd.IsNumeric()) {
+    YmdToDmy(ymd, dmy);
+  } else {
+    dmy.SetZero();
+  }
+}
+
+// The date of a DDMMYYYY field: false (and `data` untouched) unless it
+// holds 8 digits naming a real calendar date.
+inline bool DataDoCampoDmy(const Digits<8>& dmy, DataCivil* data) {
+  if (!dmy.IsNumeric()) return false;
+  const DataCivil lida = DataCivil::DeDmy(static_cast<std::uint32_t>(dmy.Scaled()));
+  if (!DataValida(lida)) return false;
+  *data = lida;
+  return true;
 }
 
 }  // namespace fab

@@ -6,17 +6,23 @@
 #include "app/add61010.h"
 #include "app/add61020.h"
 #include "app/chg62010.h"
+#include "app/date_services.h"
 #include "app/mrppauxc.h"
 #include "app/number_converter.h"
+#include "app/planning_parameters.h"
 #include "app/rem63010.h"
 #include "app/rtn50110.h"
 #include "app/rtn50120.h"
+#include "app/rtn50130.h"
+#include "app/rtn50140.h"
+#include "app/rtn50160.h"
 #include "app/rtn50170.h"
 #include "app/rtn50210.h"
 #include "app/rtn50240.h"
 #include "app/rtn50260.h"
 #include "app/rtn50280.h"
 #include "app/rtn50290.h"
+#include "app/rtn50310.h"
 #include "app/rtn50320.h"
 #include "app/rtn50350.h"
 #include "app/rtn50360.h"
@@ -61,17 +67,25 @@ constexpr std::array kModules = {
     DescribeModule<Rem63010Params>("REM63010", "PGMS\\REM\\REM63010.DLL"),
     DescribeModule<Rtn50110Params>("RTN50110", "PGMS\\RTN\\RTN50110.DLL"),
     DescribeModule<Rtn50120Params>("RTN50120", "PGMS\\RTN\\RTN50120.DLL"),
+    DescribeModule<Rtn50130Params>("RTN50130", "PGMS\\RTN\\RTN50130.DLL"),
+    DescribeModule<Rtn50140Params>("RTN50140", "PGMS\\RTN\\RTN50140.DLL"),
     DescribeModule<Rtn50150Params>("RTN50150", "PGMS\\RTN\\RTN50150.DLL"),
+    DescribeModule<Rtn50160Params>("RTN50160", "PGMS\\RTN\\RTN50160.DLL"),
     DescribeModule<Rtn50170Params>("RTN50170", "PGMS\\RTN\\RTN50170.DLL"),
     DescribeModule<Rtn50180Params>("RTN50180", "PGMS\\RTN\\RTN50180.DLL"),
+    DescribeModule<Rtn50190Params>("RTN50190", "PGMS\\RTN\\RTN50190.DLL"),
     DescribeModule<Rtn50200Params>("RTN50200", "PGMS\\RTN\\RTN50200.DLL"),
     DescribeModule<Rtn50210Params>("RTN50210", "PGMS\\RTN\\RTN50210.DLL"),
+    DescribeModule<Rtn50220Params>("RTN50220", "PGMS\\RTN\\RTN50220.DLL"),
+    DescribeModule<Rtn50230Params>("RTN50230", "PGMS\\RTN\\RTN50230.DLL"),
     DescribeModule<Rtn50240Params>("RTN50240", "PGMS\\RTN\\RTN50240.DLL"),
+    DescribeModule<Rtn50250Params>("RTN50250", "PGMS\\RTN\\RTN50250.DLL"),
     DescribeModule<Rtn50260Params>("RTN50260", "PGMS\\RTN\\RTN50260.DLL"),
     DescribeModule<Rtn50270Params>("RTN50270", "PGMS\\RTN\\RTN50270.DLL"),
     DescribeModule<Rtn50280Params>("RTN50280", "PGMS\\RTN\\RTN50280.DLL"),
     DescribeModule<Rtn50290Params>("RTN50290", "PGMS\\RTN\\RTN50290.DLL"),
     DescribeModule<Rtn50300Params>("RTN50300", "PGMS\\RTN\\RTN50300.DLL"),
+    DescribeModule<Rtn50310Params>("RTN50310", "PGMS\\RTN\\RTN50310.DLL"),
     DescribeModule<Rtn50320Params>("RTN50320", "PGMS\\RTN\\RTN50320.DLL"),
     DescribeModule<Rtn50330Params>("RTN50330", "PGMS\\RTN\\RTN50330.DLL"),
     DescribeModule<Rtn50350Params>("RTN50350", "PGMS\\RTN\\RTN50350.DLL"),
@@ -81,6 +95,7 @@ constexpr std::array kModules = {
     DescribeModule<NumberConverterParams>("SYAUXD01", "PGMS\\SYAUXD01.DLL"),
     DescribeModule<NumberConverterParams>("SYAUXD02", "PGMS\\SYAUXD02.DLL"),
     DescribeModule<SybusyParams>("SYBUSY", "PGMS\\SYBUSY.DLL"),
+    DescribeModule<SyconvmParams>("SYCONVM", "PGMS\\SYCONVM.DLL"),
     DescribeModule<SyenvrParams>("SYENVR", "PGMS\\SYENVR.DLL"),
     DescribeModule<SyguideParams>("SYGUIDE", "PGMS\\SYGUIDE.DLL"),
     DescribeModule<SyhintParams>("SYHINT", "PGMS\\SYHINT.DLL"),
@@ -90,6 +105,7 @@ constexpr std::array kModules = {
     DescribeModule<SysqlerParams>("SYSQLER", "PGMS\\SYSQLER.DLL"),
     DescribeModule<SytasksParams>("SYTASKS", "PGMS\\SYTASKS.DLL"),
     DescribeModule<SytodayParams>("SYTODAY", "PGMS\\SYTODAY.DLL"),
+    DescribeModule<SytstampParams>("SYTSTAMP", "PGMS\\SYTSTAMP.DLL"),
 };
 
 bool SameId(std::string_view a, std::string_view b) {

@@ -219,8 +219,13 @@ TEST_P(Rtn50170Test, ClassifiesOriginsFromTheTableOfOrigins) {
   EXPECT_EQ(Classify("1", "X"), "F 00000");  // a type not given: made
   // A code not on file: made, with the message.
   EXPECT_EQ(Classify("1", "Z"), "F 09024");
-  // Another function changes nothing.
-  EXPECT_EQ(Classify("2", "C"), "? 00000");
+  // Function "2" answers as "1"; another function changes nothing but the
+  // message.
+  EXPECT_EQ(Classify("2", "C"), "C 00000");
+  EXPECT_EQ(Classify("2", "F"), "F 00000");
+  EXPECT_EQ(Classify("2", "Z"), "F 09024");
+  EXPECT_EQ(Classify("3", "C"), "? 09038");
+  EXPECT_EQ(Classify(" ", "C"), "? 09038");
 }
 
 TEST_P(Rtn50170Test, ReadsTheTableOncePerLoad) {

@@ -1,0 +1,106 @@
+// RTN50190: a date's entry in the factory calendar CPRACALE. A day is a
+// production (administrative) working day when its production
+// (administrative) sequence is not "000". The entry of a day off goes out
+// too, with its message.
+#include <array>
+#include <string>
+
+#include "app/date_services.h"
+#include "app/generation_messages.h"
+#include "app/unknown_function.h"
+#include "frame/civil_date.h"
+#include "frame/dates.h"
+#include "frame/sql_text.h"
+#include "frame/statement_cycle.h"
+
+namespace {
+
+struct CalendarRow {
+  fab::Digits<4> acale_ano2;
+  fab::Digits<3> acale_seq_prod;
+  fab::Digits<3> acale_seq_adm;
+  fab::Digits<3> acale_seq_ano;
+  fab::Digits<8> acale_data_seq;
+  fab::Digits<3> acale_periodo;
+};
+
+struct ProgramStorage {
+  fab::Binary4 handle_comando;
+  fab::SqlText<300> texto_sql;
+  fab::Digits<8> acale_data;
+  CalendarRow dia;
+  std::int16_t status = 0;
+  fab::CallSite sysqler{"PGMS\\SYSQLER.DLL"};
+};
+
+ProgramStorage ws;
+
+constexpr std::array<const char*, 7> kDiasDaSemana = {
+    "SEGUNDA-FEIRA", "TERCA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+    "SEXTA-FEIRA",   "SABADO",      "DOMINGO"};
+
+std::string Description(const fab::DataCivil& data, const fab::Digits<8>& dmy, bool producao,
+                        bool administrativo) {
+  const std::string_view d = dmy.View();
+  std::string text = std::string(kDiasDaSemana[static_cast<std::size_t>(fab::DiaDaSemana(data))]) +
+                     " " + std::string(d.substr(0, 2)) + "/" + std::string(d.substr(2, 2)) + "/" +
+                     std::string(d.substr(4, 4)) + " - ";
+  if (producao && administrativo) return text + "PRODUCAO E ADMINISTRACAO";
+  if (producao) return text + "SO PRODUCAO";
+  if (administrativo) return text + "SO ADMINISTRACAO";
+  return text + "SEM EXPEDIENTE";
+}
+
+std::int16_t Run(Rtn50190Params& p) {
+  ws.status = 0;
+  fab::SetMessage(p.cod_mensagem, "00000");
+  if (!p.funcao.Equals("F")) {
+    RefuseUnknownFunction("RTN50190", p.funcao, p.cod_mensagem);
+    return 0;
+  }
+  fab::DataCivil data;
+  if (!fab::DataDoCampoDmy(p.data, &data)) {
+    fab::SetMessage(p.cod_mensagem, kInvalidDate);
+    return 0;
+  }
+  CalendarRow& r = ws.dia;
+  fab::DmyToYmd(p.data, ws.acale_data);
+  ws.texto_sql.Begin() << "SELECT ACALE_ANO2,ACALE_SEQ_PROD,ACALE_SEQ_ADM,ACALE_SEQ_ANO,"
+                          "ACALE_DATA_SEQ,ACALE_PERIODO FROM CPRACALE WHERE ACALE_DATA = "
+                       << fab::Quoted(ws.acale_data);
+  fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
+  fab::Lookup lookup;
+  {
+    fab::StatementCycle cycle(db, ws.handle_comando);
+    cycle.Open(ws.texto_sql,
+               {fab::Col(r.acale_ano2), fab::Col(r.acale_seq_prod), fab::Col(r.acale_seq_adm),
+                fab::Col(r.acale_seq_ano), fab::Col(r.acale_data_seq), fab::Col(r.acale_periodo)});
+    lookup = cycle.FetchOne();
+  }
+  if (lookup == fab::Lookup::kFailed) {
+    fab::SetMessage(p.cod_mensagem, kRoutineDatabaseFailure);
+    return -1;
+  }
+  if (lookup == fab::Lookup::kNotFound) {
+    fab::SetMessage(p.cod_mensagem, kDateNotInCalendar);
+    return 0;
+  }
+  fab::ReplaceNuls(reinterpret_cast<char*>(&r), sizeof r);
+  const bool producao = r.acale_seq_prod.View() != "000";
+  const bool administrativo = r.acale_seq_adm.View() != "000";
+  p.ano_planej = r.acale_ano2;
+  p.seq_prod = r.acale_seq_prod;
+  p.seq_adm = r.acale_seq_adm;
+  p.seq_ano = r.acale_seq_ano;
+  p.data_seq = r.acale_data_seq;
+  p.periodo = r.acale_periodo;
+  p.dia_producao.SetScaled(producao ? 1 : 0);
+  p.dia_administrativo.SetScaled(administrativo ? 1 : 0);
+  p.descricao_dia.Set(Description(data, p.data, producao, administrativo));
+  if (!producao) fab::SetMessage(p.cod_mensagem, kNotProductionDay);
+  return 0;
+}
+
+}  // namespace
+
+FAB_MODULE_ENTRY(RTN50190, Rtn50190Params, Run)
