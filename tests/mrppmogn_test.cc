@@ -59,9 +59,18 @@ class MrppmognTest : public test::WindowTest<> {
     UnloadModule(kEngine);
     for (const char* table :
          {"CPRAOPSF", "ADMAALOC", "ENGAITCD", "ENGAITDT", "ADMAPEST", "GRLASTDC", "ENGAESTE",
-          "ENGAIREV", "GRLALOCK", "CPRAOPPA", "GRLANUOP", "CPRACALE", "ENGAAPLI", "CPRAOPAP"})
+          "ENGAIREV", "GRLALOCK", "CPRAOPPA", "GRLANUOP", "CPRACALE", "ENGAAPLI", "CPRAOPAP",
+          "GRLAPERM", "GRLAPARM", "GRLAAPLC"})
       Exec(std::string("DELETE FROM ") + table);
     Exec("INSERT INTO GRLASTDC VALUES ('AT', 'N')");
+    Permissions("SSSSSSSSSSS");
+    Exec("INSERT INTO GRLAPARM (APARM_EMPRESA, APARM_UNIDADE) VALUES ('01', 'SP01    ')");
+    PlanningParameters(Planning{});
+    Application("PROJ-BOMBAS", "SSSSSSSSSSSSN");
+    Application("ASSIST-TECNICA", "SSSNSSSSSSSSN");
+    // 20/06/2026 is a production day, 21/06/2026 is not.
+    Exec("INSERT INTO CPRACALE (ACALE_DATA, ACALE_SEQ_PROD) VALUES ('20260620', '120')");
+    Exec("INSERT INTO CPRACALE (ACALE_DATA, ACALE_SEQ_PROD) VALUES ('20260621', '000')");
     Item("PG-LOTE", "F", 50, 12);
     Item("PG-MULT", "F", 0, 12);
     Item("PG-LIVRE", "F", 0, 0);
@@ -71,6 +80,11 @@ class MrppmognTest : public test::WindowTest<> {
     Item("PG-A", "F", 0, 0);
     Item("PG-B", "F", 0, 0);
     Uses("PG-TOPO", {"PG-A", "PG-B"}, "2");
+    // A registered revision without engineering codes.
+    Item("PG-SEMENG", "F", 0, 0);
+    Exec("UPDATE ENGAIREV SET AIREV_REV_FO = '  ', AIREV_CODIGO_FO_1 = " + Lit("", 15) +
+         ", AIREV_CODIGO_FO_2 = " + Lit("", 15) +
+         " WHERE AIREV_COD_ITEM = " + Lit("PG-SEMENG", 16));
     Exec("INSERT INTO ENGAAPLI VALUES (" + Lit("PG-TOPO", 16) + ", " + Lit("PROJ-BOMBAS", 15) +
          ", 'S', 'S')");
   }
@@ -78,6 +92,36 @@ class MrppmognTest : public test::WindowTest<> {
     UnloadModule(kWindow);
     UnloadModule(kEngine);
     WindowTest::TearDown();
+  }
+
+  // The flags of the window's user (the sixth: may generate orders).
+  void Permissions(const char* flags) {
+    Exec("DELETE FROM GRLAPERM");
+    Exec("INSERT INTO GRLAPERM VALUES ('01', 'SP01    ', " + Lit(test::kWindowUser, 15) + ", '" +
+         flags + "')");
+  }
+  // The planning-parameter characters the window reads.
+  struct Planning {
+    char lot_required = 'N';         // record 1, 84
+    char refuses_bought = 'N';       // record 1, 85
+    char ignores_engineering = 'N';  // record 1, 118
+    char uses_item_reference = 'N';  // record 3, 31
+    char registers_reference = 'N';  // record 3, 39
+  };
+  void PlanningParameters(const Planning& p) {
+    std::string planej_1(124, ' ');
+    planej_1[83] = p.lot_required;
+    planej_1[84] = p.refuses_bought;
+    planej_1[117] = p.ignores_engineering;
+    std::string planej_3 = Pad("PROJ-BOMBAS", 50);
+    planej_3[30] = p.uses_item_reference;
+    planej_3[38] = p.registers_reference;
+    Exec("UPDATE GRLAPARM SET APARM_PLANEJ_1 = '" + planej_1 + "', APARM_PLANEJ_3 = '" + planej_3 +
+         "'");
+  }
+  void Application(const char* code, const char* flags) {
+    Exec("INSERT INTO GRLAAPLC (AAPLC_CODIGO, AAPLC_DESCRICAO, AAPLC_INDICADORES) VALUES (" +
+         Lit(code, 15) + ", " + Lit(std::string("APLICACAO ") + code, 40) + ", '" + flags + "')");
   }
 
   // A made ("F") or bought ("C") item of revision "01" with engineering data.
@@ -186,6 +230,7 @@ TEST_P(MrppmognTest, TheItemBringsItsDataAndTheDefaultQuantity) {
     EXPECT_EQ(f.at("DESCRICAO"), Pad(std::string("PECA ") + c.item, 55));
     EXPECT_EQ(f.at("UNID-MEDIDA"), "PC  ");
     EXPECT_EQ(f.at("PROCEDENCIA"), "F");
+    EXPECT_EQ(f.at("TIPO-PROC"), "F");
     EXPECT_EQ(f.at("REVISAO"), "01");
     EXPECT_EQ(f.at("PRZ-ENTREGA"), "0001");
     EXPECT_EQ(f.at("CICLO-FAB"), "0002");
@@ -200,28 +245,36 @@ TEST_P(MrppmognTest, TheItemBringsItsDataAndTheDefaultQuantity) {
 TEST_P(MrppmognTest, QuantityChecks) {
   const struct {
     const char* event;
+    char lot_required;
     const char* quantity;
     const char* lot;
     const char* multiple;
     const char* code;
   } kCases[] = {
-      {"QTD-FABRICAR-OP", "00000000000", "00000000000", "00000000000", "00239"},
-      {"QTD-FABRICAR-OP", "00000000000", "00000050000", "00000012000", "00239"},
-      // Below the lot is refused here only when the lot is required.
-      {"QTD-FABRICAR-OP", "00000030000", "00000050000", "00000000000", "00000"},
-      {"LOTE-ECONOMICO", "00000030000", "00000050000", "00000000000", "00240"},
-      {"LOTE-ECONOMICO", "00000050000", "00000050000", "00000000000", "00000"},
-      {"LOTE-ECONOMICO", "00000050001", "00000050000", "00000000000", "00000"},
-      {"PEDIDO-MULTIPLO", "00000030000", "00000000000", "00000012000", "00236"},
-      {"PEDIDO-MULTIPLO", "00000036000", "00000000000", "00000012000", "00000"},
-      {"PEDIDO-MULTIPLO", "00000036500", "00000000000", "00000012000", "00236"},
-      {"PEDIDO-MULTIPLO", "00000030000", "00000000000", "00000000000", "00000"},
+      {"QTD-FABRICAR-OP", 'N', "00000000000", "00000000000", "00000000000", "00239"},
+      {"QTD-FABRICAR-OP", 'S', "00000000000", "00000050000", "00000012000", "00239"},
+      {"QTD-FABRICAR-OP", 'S', "00000030000", "00000050000", "00000000000", "00240"},
+      {"QTD-FABRICAR-OP", 'S', "00000050000", "00000050000", "00000000000", "00000"},
+      {"QTD-FABRICAR-OP", 'N', "00000030000", "00000050000", "00000000000", "00000"},
+      // "LOTE-ECONOMICO" refuses below the lot when the lot is not required.
+      {"LOTE-ECONOMICO", 'N', "00000030000", "00000050000", "00000000000", "00240"},
+      {"LOTE-ECONOMICO", 'N', "00000050000", "00000050000", "00000000000", "00000"},
+      {"LOTE-ECONOMICO", 'N', "00000050001", "00000050000", "00000000000", "00000"},
+      {"LOTE-ECONOMICO", 'S', "00000030000", "00000050000", "00000000000", "00000"},
+      {"PEDIDO-MULTIPLO", 'N', "00000030000", "00000000000", "00000012000", "00236"},
+      {"PEDIDO-MULTIPLO", 'N', "00000036000", "00000000000", "00000012000", "00000"},
+      {"PEDIDO-MULTIPLO", 'N', "00000036500", "00000000000", "00000012000", "00236"},
+      {"PEDIDO-MULTIPLO", 'N', "00000030000", "00000000000", "00000000000", "00000"},
       // An exact multiple whose quotient has more than 8 digits.
-      {"PEDIDO-MULTIPLO", "00100000000", "00000000000", "00000000001", "00000"},
-      {"PEDIDO-MULTIPLO", "00100000001", "00000000000", "00000000002", "00236"},
+      {"PEDIDO-MULTIPLO", 'N', "00100000000", "00000000000", "00000000001", "00000"},
+      {"PEDIDO-MULTIPLO", 'N', "00100000001", "00000000000", "00000000002", "00236"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.event) + " " + c.quantity + " " + c.lot + " " + c.multiple);
+    SCOPED_TRACE(std::string(c.event) + " " + c.lot_required + " " + c.quantity + " " + c.lot +
+                 " " + c.multiple);
+    Planning planning;
+    planning.lot_required = c.lot_required;
+    PlanningParameters(planning);
     ScriptedScreen screen = Run(
         {Returns(
              kWindow, "C", c.event,
@@ -239,36 +292,160 @@ TEST_P(MrppmognTest, QuantityChecks) {
   }
 }
 
-// The routines' refusals: their message, and the fields as entered.
-TEST_P(MrppmognTest, ValidationEventsKeepWhatWasEntered) {
+// Each event's checks through the routines, with the planning parameters
+// that steer them: the message, the fields the person entered kept as they
+// were, and what the event fills in.
+TEST_P(MrppmognTest, ValidationEvents) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  Planning refuses_bought;
+  refuses_bought.refuses_bought = 'S';
+  Planning uses_reference;
+  uses_reference.uses_item_reference = 'S';
+  Planning registers_reference;
+  registers_reference.registers_reference = 'S';
+  Planning ignores_engineering;
+  ignores_engineering.ignores_engineering = 'S';
+  const std::string user = Pad(test::kWindowUser, 15);
   const struct {
     const char* event;
-    std::vector<std::pair<std::string, std::string>> entered;
+    Planning planning;
+    Pairs entered;
     const char* code;
+    Pairs filled;  // fields the event sets
   } kCases[] = {
-      {"CODIGO-ITEM", {{"COD-ITEM", "PG-NENHUM"}, {"QTD-FABRICAR", "5000"}}, "09034"},
-      {"LOTE-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "OUTRA"}}, "09035"},
-      {"LOTE-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "PROJ-BOMBAS"}}, "00000"},
-      {"LOTE-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", ""}}, "00000"},
+      {"APLICACAO", {}, {{"COD-APLICACAO", "PROJ-BOMBAS"}}, "00000", {}},
+      {"APLICACAO", {}, {{"COD-APLICACAO", "ASSIST-TECNICA"}}, "00241", {}},
+      {"APLICACAO", {}, {{"COD-APLICACAO", "NAO-EXISTE"}}, "09084", {}},
+      {"CODIGO-ITEM",
+       {},
+       {{"COD-ITEM", "PG-NENHUM"}, {"QTD-FABRICAR", "00000005000"}},
+       "09034",
+       {{"DESCRICAO", ""}, {"REVISAO", ""}, {"TIPO-PROC", ""}}},
+      {"CODIGO-ITEM",
+       refuses_bought,
+       {{"COD-ITEM", "PG-COMPRA"}, {"QTD-FABRICAR", "00000005000"}},
+       "00019",
+       {{"TIPO-PROC", "C"}, {"REVISAO", ""}}},
+      {"CODIGO-ITEM",
+       {},
+       {{"COD-ITEM", "PG-COMPRA"}, {"QTD-FABRICAR", "00000005000"}},
+       "00000",
+       {{"TIPO-PROC", "C"}, {"REVISAO", "01"}}},
+      {"CODIGO-ITEM",
+       uses_reference,
+       {{"COD-ITEM", "PG-TOPO"}},
+       "00000",
+       {{"TIPO-PROC", "F"}, {"COD-REFERENCIA", "PROJ-BOMBAS"}}},
+      {"CODIGO-ITEM", {}, {{"COD-ITEM", "PG-TOPO"}}, "00000", {{"COD-REFERENCIA", ""}}},
+      {"REV-ITEM",
+       {},
+       {{"COD-ITEM", "PG-TOPO"}, {"REVISAO", "01"}, {"TIPO-PROC", "F"}},
+       "00000",
+       {{"IND-ESTRUTURA", "S"},
+        {"COD-ENG-A", "R1"},
+        {"COD-ENG-B", "FO-PG-TOPO"},
+        {"COD-ENG-C", "FO2-PG-TOPO"}}},
+      {"REV-ITEM",
+       {},
+       {{"COD-ITEM", "PG-TOPO"}, {"REVISAO", "02"}, {"TIPO-PROC", "F"}},
+       "09087",
+       {{"IND-ESTRUTURA", ""}, {"COD-ENG-B", ""}}},
+      {"REV-ITEM",
+       {},
+       {{"COD-ITEM", "PG-SEMENG"}, {"REVISAO", "01"}, {"TIPO-PROC", "F"}},
+       "09033",
+       {{"IND-ESTRUTURA", "N"}, {"COD-ENG-B", ""}}},
+      {"REV-ITEM",
+       ignores_engineering,
+       {{"COD-ITEM", "PG-SEMENG"}, {"REVISAO", "01"}, {"TIPO-PROC", "F"}},
+       "00000",
+       {{"IND-ESTRUTURA", ""}}},
+      {"REV-ITEM",
+       {},
+       {{"COD-ITEM", "PG-COMPRA"}, {"REVISAO", ""}, {"TIPO-PROC", "C"}},
+       "00000",
+       {{"IND-ESTRUTURA", ""}}},
+      {"VAL-REV-ITEM",
+       ignores_engineering,
+       {{"COD-ITEM", "PG-TOPO"}, {"REVISAO", "01"}, {"TIPO-PROC", "F"}},
+       "00000",
+       {{"IND-ESTRUTURA", "S"}, {"COD-ENG-B", "FO-PG-TOPO"}}},
+      {"VAL-REV-ITEM",
+       ignores_engineering,
+       {{"COD-ITEM", "PG-SEMENG"}, {"REVISAO", "01"}, {"TIPO-PROC", "F"}},
+       "09033",
+       {{"IND-ESTRUTURA", "N"}, {"COD-ENG-B", user}, {"COD-ENG-C", user}}},
+      {"VAL-REV-ITEM",
+       {},
+       {{"COD-ITEM", "PG-SEMENG"}, {"REVISAO", "01"}, {"TIPO-PROC", "F"}},
+       "00000",
+       {{"IND-ESTRUTURA", ""}, {"COD-ENG-B", ""}}},
+      {"LOTE-ITEM", {}, {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "OUTRA"}}, "09035", {}},
+      {"LOTE-ITEM", {}, {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "PROJ-BOMBAS"}}, "00000", {}},
+      {"LOTE-ITEM",
+       registers_reference,
+       {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "PROJ-BOMBAS"}},
+       "00000",
+       {}},
+      {"LOTE-ITEM",
+       registers_reference,
+       {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", ""}},
+       "00000",
+       {}},
+      {"DATA-NEC-OP", {}, {{"DATA-NEC", "20062026"}}, "00000", {}},
+      {"DATA-NEC-OP", {}, {{"DATA-NEC", "31022026"}}, "09089", {}},
+      {"DATA-NEC-OP", {}, {{"DATA-NEC", "21062026"}}, "09092", {}},
+      {"DATA-NEC-OP", {}, {{"DATA-NEC", "20062031"}}, "09091", {}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.event) + " " + c.entered[0].second + " " + c.entered[1].second);
+    SCOPED_TRACE(std::string(c.event) + " " + c.entered[0].second);
+    PlanningParameters(c.planning);
+    Exec("DELETE FROM CPRAOPAP");
     ScriptedScreen screen = Run({Returns(kWindow, "C", c.event, c.entered), Closes(kWindow)});
     ASSERT_EQ(screen.calls().size(), 2u);
+    const Fields& before = screen.calls()[0].fields;
     const Fields& f = screen.calls()[1].fields;
     EXPECT_EQ(f.at("COD-MENSAGEM"), c.code);
-    for (const auto& [name, value] : c.entered) {
-      const Fields& before = screen.calls()[0].fields;
-      std::string expected = value;
-      if (name == "QTD-FABRICAR") expected = std::string(11 - value.size(), '0') + value;
-      expected.resize(before.at(name).size(), ' ');
-      EXPECT_EQ(f.at(name), expected) << name;
-    }
-    if (std::string(c.code) == "09034") {
-      EXPECT_EQ(f.at("DESCRICAO"), std::string(55, ' '));
-      EXPECT_EQ(f.at("REVISAO"), "  ");
-    }
+    for (const Pairs* fields : {&c.entered, &c.filled})
+      for (const auto& [name, value] : *fields)
+        EXPECT_EQ(f.at(name), Pad(value, before.at(name).size())) << name;
+    // The reference is registered only when the parameters ask for it.
+    const bool registers = c.planning.registers_reference == 'S' &&
+                           std::string(c.event) == "LOTE-ITEM" && c.entered[1].second != "";
+    EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPAP"), registers ? "1" : "0");
   }
+}
+
+// A user without the permission to generate orders, or a unit without
+// planning parameters: the window is not shown, the message goes to a
+// message box.
+TEST_P(MrppmognTest, StartRefused) {
+  const struct {
+    const char* permissions;  // "": no row
+    bool parameters;
+    const char* code;
+  } kCases[] = {
+      {"SSSSSNSSSSS", true, "01813"},
+      {"NNNNNNNNNNN", true, "01813"},
+      {"", true, "09082"},
+      {"SSSSSSSSSSS", false, "09083"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.permissions) + " " + c.code);
+    Permissions(c.permissions);
+    if (c.permissions[0] == '\0') Exec("DELETE FROM GRLAPERM");
+    if (!c.parameters) Exec("DELETE FROM GRLAPARM");
+    ClearShownOnScreen();
+    ScriptedScreen screen = Run({});
+    EXPECT_TRUE(screen.calls().empty());
+    EXPECT_EQ(ShownOnScreen().back(), (Shown{"SYALERT", {MessageText(c.code)}}));
+  }
+  // Allowed again, the window opens.
+  Permissions("SSSSSSSSSSS");
+  Exec("INSERT INTO GRLAPARM (APARM_EMPRESA, APARM_UNIDADE) VALUES ('01', 'SP01    ')");
+  ScriptedScreen screen = Run({Closes(kWindow)});
+  ASSERT_EQ(screen.calls().size(), 1u);
+  EXPECT_EQ(screen.calls()[0].fields.at("COD-MENSAGEM"), "00000");
 }
 
 // Each related inquiry gets its option and key (every other position of
