@@ -973,13 +973,14 @@ TEST_P(WindowCommandTest, BadScriptsAndUnknownWindowsAreRefused) {
 
 FAB_INSTANTIATE_DB_TEST(WindowCommandTest);
 
-// The scripts of docs/windows, each a session of one inquiry window on the
-// demo data, as the README shows them: the window's screens with its header,
+// The scripts of docs/windows, each a session of one window on the demo
+// data, as the README shows them: the window's screens with its header,
 // a listed row (accents as UTF-8), a nested window indented, a key handed
-// back. INQP7030 keeps its order: the next opening starts with it.
+// back, the orders a planning session generated. INQP7030 keeps its order:
+// the next opening starts with it.
 class WindowScriptTest : public DemoDatabaseTest {};
 
-TEST_P(WindowScriptTest, EachInquiryWindowRunsItsScript) {
+TEST_P(WindowScriptTest, EachWindowRunsItsScript) {
   if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
   const EnvChanges env = DemoDatabase();
   ASSERT_FALSE(HasFailure());
@@ -1041,6 +1042,16 @@ TEST_P(WindowScriptTest, EachInquiryWindowRunsItsScript) {
         "  CAB-RC-12=MANUTENÇÃO PREVENTIVA DAS BOMBAS", "  TEXTO-OPCAO=Ordens de Compra",
         "  PGM-OPCAO=INQP8480", "  LISTA-OPCOES(14)=Última Cotação do Fornecedor para o Item",
         "== PGMS\\INQ\\INQP7110 C -> F"}},
+      {"MRPPMOGN",
+       {},
+       {"  DESCRICAO=MOTOBOMBA 2CV COMPLETA", "  COD-ENG-B=FO-GB1000", "  IND-ESTRUTURA=S",
+        "  COD-REFERENCIA=LINHA-AGRO", "== PGMS\\MRP\\MRPPMOGN C -> B CPRAOPSF",
+        "  QTD-LISTA-ORDENS=00006",
+        std::string("  LISTA-ORDENS(1)=0000001001GB-1000         A MOTOBOMBA 2CV COMPLETA") +
+            std::string(33, ' ') + "PC  00000002000LINHA-AGRO",
+        std::string("  LISTA-ORDENS(6)=0000001006GB-3200         A ROTOR FUNDIDO 5 PAS") +
+            std::string(36, ' ') + "PC  00000002000",
+        "  QTD-LISTA-MENSAGENS=00000", "== PGMS\\MRP\\MRPPMOGN C -> F"}},
   };
   for (const auto& w : kWindows) {
     SCOPED_TRACE(w.program);
