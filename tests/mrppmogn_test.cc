@@ -498,10 +498,12 @@ TEST_P(MrppmognTest, RelatedInquiriesGetTheirOptionAndKey) {
 }
 
 // A whole session: the item, a reference locked, a generation shown with its
-// counts, the list event that changes nothing, a second generation, and "B"
-// giving up every lock the user holds under the window.
+// counts, the list event that changes nothing, a second generation, "B"
+// giving up every lock the user holds under the window, and the engine
+// unloaded at the close.
 TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
   std::map<std::size_t, std::pair<std::string, std::string>> locks;  // before call n
+  bool engine_loaded = false;
   ScriptedScreen screen = RunProbed(
       {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"QTD-FABRICAR", "3000"}}),
        Returns(kWindow, "C", "BLOQUEIO", {{"COD-REFERENCIA", "PROJ-BOMBAS"}}),
@@ -510,6 +512,7 @@ TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
        Returns(kWindow, "P", "WIN-MRPPMOGN"), Returns(kWindow, "B", "CPRAOPSF"), Closes(kWindow)},
       [&](std::size_t n) {
         locks[n] = {Locks("CPRAOPSF"), Locks("CGQVSELO")};
+        if (n == 3) engine_loaded = IsModuleMapped("PGMS/MRP/MRPVMOGN");
       });
   const auto& calls = screen.calls();
   ASSERT_EQ(calls.size(), 7u);
@@ -544,6 +547,9 @@ TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
   EXPECT_EQ(locks[5], std::make_pair(std::string("6"), std::string("1")));
   // "B" leaves no lock of the user under the window.
   EXPECT_EQ(locks[6], std::make_pair(std::string("0"), std::string("0")));
+  // The engine stays loaded while the window is open and goes at its close.
+  EXPECT_TRUE(engine_loaded);
+  EXPECT_FALSE(IsModuleMapped("PGMS/MRP/MRPVMOGN"));
 }
 
 // "P" generates only with "WIN-MRPPMOGN" and "B" releases only with
