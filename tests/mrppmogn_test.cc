@@ -552,6 +552,55 @@ TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
   EXPECT_FALSE(IsModuleMapped("PGMS/MRP/MRPVMOGN"));
 }
 
+// The items the engine could not handle are listed with their messages:
+// item, revision and the message text.
+TEST_P(MrppmognTest, TheEnginesMessagesAreListed) {
+  Item("PG-MSG", "F", 0, 0);
+  Uses("PG-MSG", {"PG-A", "PG-SEMENG"}, "1");
+  ScriptedScreen screen =
+      Run({Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-MSG"}, {"QTD-FABRICAR", "1000"}}),
+           Returns(kWindow, "P", "WIN-MRPPMOGN", {{"DATA-NEC", "20062026"}}), Closes(kWindow)});
+  ASSERT_EQ(screen.calls().size(), 3u);
+  const Fields& f = screen.calls()[2].fields;
+  EXPECT_EQ(f.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(f.at("QTD-LISTA-ORDENS"), "00002");
+  EXPECT_EQ(ListRow(f, "LISTA-ORDENS", 2, 113).substr(10, 16), Pad("PG-A", 16));
+  EXPECT_EQ(f.at("QTD-LISTA-MENSAGENS"), "00001");
+  EXPECT_EQ(ListRow(f, "LISTA-MENSAGENS", 1, 80),
+            Pad("PG-SEMENG", 16) + "01" + Pad(MessageText("09033"), 62));
+  EXPECT_EQ(f.at("LISTA-MENSAGENS").substr(80), std::string(std::size_t{998} * 80, ' '));
+}
+
+// "R" reads the planning parameters again ("WIN-MRPPMOGN") or the whole
+// start again ("PRINCIPAL"): a change made meanwhile steers the next check.
+TEST_P(MrppmognTest, ReloadReadsTheParametersAgain) {
+  const std::vector<std::pair<std::string, std::string>> below_lot = {
+      {"QTD-FABRICAR", "30000"}, {"LT-ECONOMICO", "50000"}, {"COD-MENSAGEM", "00000"}};
+  for (const char* event : {"WIN-MRPPMOGN", "PRINCIPAL"}) {
+    SCOPED_TRACE(event);
+    PlanningParameters(Planning{});
+    ClearShownOnScreen();
+    ScriptedScreen screen = RunProbed(
+        {Returns(kWindow, "C", "QTD-FABRICAR-OP", below_lot), Returns(kWindow, "R", event),
+         Returns(kWindow, "C", "QTD-FABRICAR-OP", below_lot), Closes(kWindow)},
+        [&](std::size_t n) {
+          if (n != 1) return;
+          Planning required;
+          required.lot_required = 'S';
+          PlanningParameters(required);
+        });
+    const auto& calls = screen.calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[1].fields.at("COD-MENSAGEM"), "00000");
+    EXPECT_EQ(calls[3].fields.at("COD-MENSAGEM"), "00240");
+    // The wait indicator around the start and around the reload.
+    EXPECT_EQ(ShownOnScreen(), (std::vector<Shown>{{"SYBUSY", {"S", ""}},
+                                                   {"SYBUSY", {"N", ""}},
+                                                   {"SYBUSY", {"S", ""}},
+                                                   {"SYBUSY", {"N", ""}}}));
+  }
+}
+
 // "P" generates only with "WIN-MRPPMOGN" and "B" releases only with
 // "CPRAOPSF": with any other event they do nothing.
 TEST_P(MrppmognTest, GenerationAndReleaseOnlyOnTheirEvents) {
