@@ -157,6 +157,9 @@ void Steps::Generate(Window& window) {
     dados_.marcas_resultado[i].Fill(' ');
   window.ShowBusy();
   motor_.ind_geracao.Set("T");
+  // An engine that cannot be loaded leaves them: nothing is then listed.
+  motor_.qtd_ordens.SetZero();
+  motor_.qtd_mensagens.SetZero();
   CallEngine(window);
   ShowResults();
   window.HideBusy();
