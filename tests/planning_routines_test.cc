@@ -616,6 +616,22 @@ TEST_P(PlanningRoutinesTest, AFailedReadIsTheDatabaseFailureCode) {
   }
 }
 
+// A key holding a NUL byte is never sent: the call is refused as a failed
+// read, nothing is read and the outputs stay as they were.
+TEST_P(PlanningRoutinesTest, AKeyWithANulByteIsRefused) {
+  QuietReports quiet;
+  Rtn50310Params::Values v;
+  v.funcao.Set("2");
+  v.cod_usuario.Set("ANA");
+  v.cod_usuario.bytes[1] = '\0';
+  v.perm_gera_op.Set("#");
+  FillTrailing(v);
+  EXPECT_NE(rtn50310_.CallWith(v), 0);
+  EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
+  EXPECT_EQ(v.perm_gera_op.View(), "#");
+  EXPECT_TRUE(JournaledStatements().empty());
+}
+
 // --- The demo data of the window ------------------------------------------------
 
 // What the window finds in the demo database, through the routines it calls.
