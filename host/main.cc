@@ -197,7 +197,8 @@ int Run(int argc, char** argv) {
     return 1;
   }
   if (is_db_init) return RunDbInit(connection, DbInitOptions{reset, !no_demo});
-  if (command == "demo" || command == "reschedule" || command == "generate") {
+  if (command == "demo" || command == "reschedule" || command == "generate" ||
+      command == "window") {
     // A database made by an older fabrica lacks tables these commands read.
     const std::size_t tables = fab::db::SchemaTables().size();
     const int present = fab::db::CountSchemaTables(connection.connection());

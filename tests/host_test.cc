@@ -549,7 +549,8 @@ TEST_F(HostTest, ADatabaseFromAnOlderVersionIsNamedNotRun) {
   }
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"--db", "old.db", "demo"},
-        std::vector<std::string>{"--db", "old.db", "reschedule", "--request", "none.txt"}}) {
+        std::vector<std::string>{"--db", "old.db", "reschedule", "--request", "none.txt"},
+        std::vector<std::string>{"--db", "old.db", "window", "INQP7030"}}) {
     r = Fabrica(command);
     EXPECT_EQ(r.status, 1) << r.Describe();
     EXPECT_TRUE(Contains(r.err, "holds " + std::to_string(kSchemaTables - 1) + " of the " +

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -532,82 +534,102 @@ TEST_P(PlanningRoutinesTest, Rtn50190GivesTheCalendarDayAndRefusesADayWithoutPro
 // A read that fails is reported and answered with the database failure code
 // and a non-zero return, the output fields left as they were.
 TEST_P(PlanningRoutinesTest, AFailedReadIsTheDatabaseFailureCode) {
+  // What one call answered: its return code, COD-MENSAGEM, and whether the
+  // output field it was given filled with '#' is still so.
+  struct Answer {
+    std::int16_t rc;
+    std::string message;
+    bool untouched;
+  };
+  auto answer = [](std::int16_t rc, const CodMensagem& message, std::string_view output) {
+    return Answer{rc, std::string(message.View()),
+                  output.find_first_not_of('#') == std::string_view::npos};
+  };
+  Rtn50310Params::Values perm;
+  perm.funcao.Set("2");
+  perm.cod_usuario.Set("ANA");
+  perm.perm_gera_op.Set("#");
+  FillTrailing(perm);
+  Rtn50250Params::Values p1;
+  p1.funcao.Set("1");
+  p1.param_planej_1.Fill('#');
+  FillTrailing(p1);
+  Rtn50230Params::Values p2;
+  p2.param_planej_2a.Fill('#');
+  FillTrailing(p2);
+  Rtn50220Params::Values p3;
+  p3.funcao.Set("1");
+  p3.param_planej_3.Fill('#');
+  FillTrailing(p3);
+  Rtn50130Params::Values app;
+  app.funcao.Set("1");
+  app.cod_aplicacao.Set("PROJ-BOMBAS");
+  app.ind_producao.Set("#");
+  FillTrailing(app);
+  Rtn50160Params::Values sts;
+  sts.funcao.Set("1");
+  sts.sts_docum.Set("01");
+  sts.ind_inativo.Set("#");
+  FillDatabase(sts);
+  Rtn50140Params::Values rev;
+  rev.funcao.Set("6");
+  rev.cod_item.Set("GB-1000");
+  rev.revisao.Set("A");
+  rev.observacao.Fill('#');
+  FillTrailing(rev);
+  Rtn50190Params::Values cal;
+  cal.funcao.Set("F");
+  std::memcpy(cal.data.bytes, "16122026", 8);
+  cal.dia_producao.Fill('#');
+  FillTrailing(cal);
+  const struct {
+    const char* table;
+    std::function<Answer()> call;
+  } cases[] = {
+      {"GRLAPERM",
+       [&] {
+         return answer(rtn50310_.CallWith(perm), perm.cod_mensagem, perm.perm_gera_op.View());
+       }},
+      {"GRLAPARM",
+       [&] { return answer(rtn50250_.CallWith(p1), p1.cod_mensagem, p1.param_planej_1.View()); }},
+      {"GRLAPARM",
+       [&] { return answer(rtn50230_.CallWith(p2), p2.cod_mensagem, p2.param_planej_2a.View()); }},
+      {"GRLAPARM",
+       [&] { return answer(rtn50220_.CallWith(p3), p3.cod_mensagem, p3.param_planej_3.View()); }},
+      {"GRLAAPLC",
+       [&] { return answer(rtn50130_.CallWith(app), app.cod_mensagem, app.ind_producao.View()); }},
+      {"GRLASTDC",
+       [&] { return answer(rtn50160_.CallWith(sts), sts.cod_mensagem, sts.ind_inativo.View()); }},
+      {"ENGAIREV",
+       [&] { return answer(rtn50140_.CallWith(rev), rev.cod_mensagem, rev.observacao.View()); }},
+      {"CPRACALE",
+       [&] { return answer(rtn50190_.CallWith(cal), cal.cod_mensagem, cal.dia_producao.View()); }},
+  };
   QuietReports quiet;
-  {
-    test::HiddenTable hidden(database(), "GRLAPERM");
-    Rtn50310Params::Values v;
-    v.funcao.Set("2");
-    v.cod_usuario.Set("ANA");
-    v.perm_gera_op.Set("#");
-    FillTrailing(v);
-    EXPECT_NE(rtn50310_.CallWith(v), 0);
-    EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
-    EXPECT_EQ(v.perm_gera_op.View(), "#");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    test::HiddenTable hidden(database(), c.table);
+    const Answer got = c.call();
+    EXPECT_NE(got.rc, 0);
+    EXPECT_EQ(got.message, kRoutineDatabaseFailure);
+    EXPECT_TRUE(got.untouched);
   }
-  {
-    test::HiddenTable hidden(database(), "GRLAPARM");
-    Rtn50250Params::Values a;
-    a.funcao.Set("1");
-    a.param_planej_1.Fill('#');
-    FillTrailing(a);
-    EXPECT_NE(rtn50250_.CallWith(a), 0);
-    EXPECT_EQ(a.cod_mensagem.View(), kRoutineDatabaseFailure);
-    EXPECT_EQ(a.param_planej_1.View(), std::string(124, '#'));
-    Rtn50230Params::Values b;
-    FillTrailing(b);
-    EXPECT_NE(rtn50230_.CallWith(b), 0);
-    EXPECT_EQ(b.cod_mensagem.View(), kRoutineDatabaseFailure);
-    Rtn50220Params::Values d;
-    d.funcao.Set("1");
-    FillTrailing(d);
-    EXPECT_NE(rtn50220_.CallWith(d), 0);
-    EXPECT_EQ(d.cod_mensagem.View(), kRoutineDatabaseFailure);
-  }
-  {
-    test::HiddenTable hidden(database(), "GRLAAPLC");
-    Rtn50130Params::Values v;
-    v.funcao.Set("1");
-    v.cod_aplicacao.Set("PROJ-BOMBAS");
-    v.ind_producao.Set("#");
-    FillTrailing(v);
-    EXPECT_NE(rtn50130_.CallWith(v), 0);
-    EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
-    EXPECT_EQ(v.ind_producao.View(), "#");
-  }
-  {
-    test::HiddenTable hidden(database(), "GRLASTDC");
-    Rtn50160Params::Values v;
-    v.funcao.Set("1");
-    v.sts_docum.Set("01");
-    v.ind_inativo.Set("#");
-    FillDatabase(v);
-    EXPECT_NE(rtn50160_.CallWith(v), 0);
-    EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
-    EXPECT_EQ(v.ind_inativo.View(), "#");
-  }
-  {
-    test::HiddenTable hidden(database(), "ENGAIREV");
-    Rtn50140Params::Values v;
-    v.funcao.Set("6");
-    v.cod_item.Set("GB-1000");
-    v.revisao.Set("A");
-    v.observacao.Fill('#');
-    FillTrailing(v);
-    EXPECT_NE(rtn50140_.CallWith(v), 0);
-    EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
-    EXPECT_EQ(v.observacao.View(), std::string(80, '#'));
-  }
-  {
-    test::HiddenTable hidden(database(), "CPRACALE");
-    Rtn50190Params::Values v;
-    v.funcao.Set("F");
-    std::memcpy(v.data.bytes, "16122026", 8);
-    v.dia_producao.Fill('#');
-    FillTrailing(v);
-    EXPECT_NE(rtn50190_.CallWith(v), 0);
-    EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
-    EXPECT_EQ(v.dia_producao.View(), "#");
-  }
+}
+
+// A key holding a NUL byte is never sent: the call is refused as a failed
+// read, nothing is read and the outputs stay as they were.
+TEST_P(PlanningRoutinesTest, AKeyWithANulByteIsRefused) {
+  QuietReports quiet;
+  Rtn50310Params::Values v;
+  v.funcao.Set("2");
+  v.cod_usuario.Set("ANA");
+  v.cod_usuario.bytes[1] = '\0';
+  v.perm_gera_op.Set("#");
+  FillTrailing(v);
+  EXPECT_NE(rtn50310_.CallWith(v), 0);
+  EXPECT_EQ(v.cod_mensagem.View(), kRoutineDatabaseFailure);
+  EXPECT_EQ(v.perm_gera_op.View(), "#");
+  EXPECT_TRUE(JournaledStatements().empty());
 }
 
 // --- The demo data of the window ------------------------------------------------
