@@ -2,10 +2,8 @@
 // from the item master ENGAITCD.
 #include "app/rtn50110.h"
 
-#include <string>
-
 #include "app/generation_messages.h"
-#include "frame/report.h"
+#include "app/unknown_function.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
 
@@ -31,8 +29,7 @@ std::int16_t Run(Rtn50110Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("1")) {
-    fab::Report("RTN50110", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50110", p.funcao, p.cod_mensagem);
     return 0;
   }
   ItemRow& r = ws.item;

@@ -2,10 +2,8 @@
 // of its origin (GRLAPROC).
 #include "app/rtn50120.h"
 
-#include <string>
-
 #include "app/generation_messages.h"
-#include "frame/report.h"
+#include "app/unknown_function.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
 
@@ -57,8 +55,7 @@ std::int16_t Run(Rtn50120Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("1")) {
-    fab::Report("RTN50120", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50120", p.funcao, p.cod_mensagem);
     return 0;
   }
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);

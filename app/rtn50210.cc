@@ -1,11 +1,9 @@
 // RTN50210: whether an application is an active one of the item (ENGAAPLI).
 #include "app/rtn50210.h"
 
-#include <string>
-
 #include "app/generation_messages.h"
 #include "app/item_applications.h"
-#include "frame/report.h"
+#include "app/unknown_function.h"
 
 namespace {
 
@@ -21,8 +19,7 @@ std::int16_t Run(Rtn50210Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("1")) {
-    fab::Report("RTN50210", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50210", p.funcao, p.cod_mensagem);
     return 0;
   }
   if (p.aplicacao.IsBlank()) {

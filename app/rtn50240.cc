@@ -7,6 +7,7 @@
 
 #include "app/generation_messages.h"
 #include "app/item_applications.h"
+#include "app/unknown_function.h"
 #include "frame/report.h"
 
 namespace {
@@ -24,8 +25,7 @@ std::int16_t Run(Rtn50240Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("2")) {
-    fab::Report("RTN50240", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50240", p.funcao, p.cod_mensagem);
     return 0;
   }
   if (!p.num_op.IsNumeric()) {

@@ -1,11 +1,9 @@
 // RTN50280: the engineering data of an item revision, from ENGAIREV.
 #include "app/rtn50280.h"
 
-#include <string>
-
 #include "app/generation_messages.h"
+#include "app/unknown_function.h"
 #include "frame/dates.h"
-#include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
 
@@ -34,8 +32,7 @@ std::int16_t Run(Rtn50280Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("4")) {
-    fab::Report("RTN50280", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50280", p.funcao, p.cod_mensagem);
     return 0;
   }
   RevisionRow& r = ws.revisao;

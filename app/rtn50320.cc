@@ -3,11 +3,9 @@
 // default one. "1" and "1F" answer alike ("1F" is the engine's call).
 #include "app/rtn50320.h"
 
-#include <string>
-
 #include "app/generation_messages.h"
 #include "app/item_applications.h"
-#include "frame/report.h"
+#include "app/unknown_function.h"
 
 namespace {
 
@@ -38,8 +36,7 @@ std::int16_t Run(Rtn50320Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("1") && !p.funcao.Equals("1F")) {
-    fab::Report("RTN50320", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50320", p.funcao, p.cod_mensagem);
     return 0;
   }
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);

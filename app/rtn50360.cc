@@ -4,11 +4,10 @@
 // RTN50330, which must find each order under one user and program only).
 #include "app/rtn50360.h"
 
-#include <string>
-
 #include <sql.h>
 
 #include "app/generation_messages.h"
+#include "app/unknown_function.h"
 #include "frame/clock.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
@@ -59,8 +58,7 @@ std::int16_t Run(Rtn50360Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("1")) {
-    fab::Report("RTN50360", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50360", p.funcao, p.cod_mensagem);
     return 0;
   }
   if (p.nome_arquivo.IsBlank() || p.chave_registro.IsBlank() || p.matricula.IsBlank() ||
