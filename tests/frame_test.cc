@@ -211,27 +211,33 @@ struct DialectCase {
   std::string kind;
   bool static_cursor;
   bool left_outer_join;
+  bool limit_offset;
 };
 
 class DialectTest : public ::testing::TestWithParam<DialectCase> {};
 
-TEST_P(DialectTest, ChoosesCursorAndJoinFormOnAllFifteenCharacters) {
+TEST_P(DialectTest, ChoosesCursorJoinAndRowSkipFormOnAllFifteenCharacters) {
   const DialectCase& c = GetParam();
   TipoSgbd kind(c.kind);
   EXPECT_EQ(UsesStaticCursor(kind), c.static_cursor) << c.kind;
   EXPECT_EQ(UsesLeftOuterJoin(kind), c.left_outer_join) << c.kind;
+  EXPECT_EQ(UsesLimitOffset(kind), c.limit_offset) << c.kind;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DialectTest,
-    ::testing::Values(DialectCase{"SQLSERVER", true, true},
-                      DialectCase{"SQLSERVER      ", true, true},
-                      DialectCase{"sqlserver", false, false},
-                      DialectCase{"SQLSERVERX", false, false},
-                      DialectCase{"SQLSERVER     X", false, false},
-                      DialectCase{"SYBASESRV", false, true}, DialectCase{"SYBASEANY", false, true},
-                      DialectCase{"SQLITE", false, true}, DialectCase{"POSTGRESQL", false, true},
-                      DialectCase{"ORACLE", false, false}, DialectCase{"", false, false}));
+INSTANTIATE_TEST_SUITE_P(Kinds, DialectTest,
+                         ::testing::Values(DialectCase{"SQLSERVER", true, true, false},
+                                           DialectCase{"SQLSERVER      ", true, true, false},
+                                           DialectCase{"sqlserver", false, false, false},
+                                           DialectCase{"SQLSERVERX", false, false, false},
+                                           DialectCase{"SQLSERVER     X", false, false, false},
+                                           DialectCase{"SYBASESRV", false, true, false},
+                                           DialectCase{"SYBASEANY", false, true, false},
+                                           DialectCase{"SQLITE", false, true, true},
+                                           DialectCase{"SQLITE         ", false, true, true},
+                                           DialectCase{"sqlite", false, false, false},
+                                           DialectCase{"POSTGRESQL", false, true, true},
+                                           DialectCase{"ORACLE", false, false, false},
+                                           DialectCase{"", false, false, false}));
 
 struct PathCase {
   std::string path;

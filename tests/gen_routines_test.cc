@@ -709,13 +709,53 @@ TEST_P(Rtn50260Test, CountsBackInProductionWorkingDays) {
     EXPECT_EQ(StartDate(c.need, c.lead, c.cycle, c.anticipation, &message), c.start) << c.need;
     EXPECT_EQ(message, "00000") << c.need;
   }
+  // The need date and the start day in one read; nothing to count, the need
+  // date's row alone.
   ClearJournal();
   std::string message;
   StartDate(16122026, 1, 1, 0, &message);
+  StartDate(16122026, 0, 0, 0, &message);
   EXPECT_EQ(JournaledStatements(),
             (std::vector<std::string>{
-                "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = '20261216'",
-                "SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < '20261216' AND ACALE_SEQ_PROD "
+                "SELECT (SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < '20261216' AND "
+                "ACALE_SEQ_PROD <> '000' ORDER BY ACALE_DATA DESC LIMIT 1 OFFSET 1) FROM CPRACALE "
+                "WHERE ACALE_DATA = '20261216'",
+                "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = '20261216'"}));
+}
+
+// A database kind that cannot skip rows reads the need date, then walks the
+// working days before it; the dates are the same.
+TEST_P(Rtn50260Test, WalksTheWorkingDaysWhereRowsCannotBeSkipped) {
+  struct Case {
+    std::uint64_t need;
+    std::uint64_t lead;
+    const char* start;
+    const char* message;
+  };
+  const Case cases[] = {
+      {28122026, 1, "24122026", "00000"},
+      {11012027, 1, "31122026", "00000"},
+      {2122026, 2, "########", kCalendarCannotAnswer},
+  };
+  for (const Case& c : cases) {
+    Rtn50260Params::Values v;
+    v.funcao.Set("2");
+    v.data_ini.Fill('#');
+    v.data_nec.SetScaled(c.need);
+    v.prz_entrega.SetScaled(c.lead);
+    v.ciclo_fab.SetZero();
+    v.dias_antecipacao.SetZero();
+    FillTrailing(v);
+    v.tipo_sgbd.Set("ORACLE");
+    ClearJournal();
+    CallModule(rtn50260_, v);
+    EXPECT_EQ(v.data_ini.View(), c.start) << c.need;
+    EXPECT_EQ(v.cod_mensagem.View(), c.message) << c.need;
+  }
+  EXPECT_EQ(JournaledStatements(),
+            (std::vector<std::string>{
+                "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = '20261202'",
+                "SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < '20261202' AND ACALE_SEQ_PROD "
                 "<> '000' ORDER BY ACALE_DATA DESC"}));
 }
 
