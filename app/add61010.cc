@@ -22,6 +22,7 @@
 #include <sql.h>
 
 #include "frame/dates.h"
+#include "frame/dialect.h"
 #include "frame/numbers.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
@@ -110,8 +111,7 @@ bool StartCounter(fab::DbSession& db, const Add61010Params& p) {
   sql << "INSERT INTO GRLANUOP (ANUOP_EMPRESA,ANUOP_UNIDADE,ANUOP_ULTIMO) VALUES ("
       << fab::Quoted(p.cod_empresa) << "," << fab::Quoted(p.cod_unidade) << ","
       << fab::Quoted(highest) << ")";
-  if (p.tipo_sgbd.Equals("POSTGRESQL") || p.tipo_sgbd.Equals("SQLITE"))
-    sql << " ON CONFLICT DO NOTHING";
+  if (fab::UsesOnConflictDoNothing(p.tipo_sgbd)) sql << " ON CONFLICT DO NOTHING";
   fab::StatementCycle cycle(db, ws.handle_comando);
   return cycle.Execute(ws.texto_sql);
 }

@@ -6,6 +6,9 @@
 //   "SYBASESRV", "SYBASEANY"  no              LEFT OUTER JOIN ... ON          no
 //   "SQLITE", "POSTGRESQL"    no              LEFT OUTER JOIN ... ON          yes
 //   any other                 no              table in FROM, "(+)" in WHERE   no
+//
+// "SQLITE" and "POSTGRESQL" also take INSERT ... ON CONFLICT DO NOTHING, an
+// INSERT of an existing key that does nothing instead of failing.
 #ifndef FABRICA_FRAME_DIALECT_H_
 #define FABRICA_FRAME_DIALECT_H_
 
@@ -25,6 +28,10 @@ inline bool UsesLeftOuterJoin(const TipoSgbd& kind) {
 }
 
 inline bool UsesLimitOffset(const TipoSgbd& kind) {
+  return kind.Equals("SQLITE") || kind.Equals("POSTGRESQL");
+}
+
+inline bool UsesOnConflictDoNothing(const TipoSgbd& kind) {
   return kind.Equals("SQLITE") || kind.Equals("POSTGRESQL");
 }
 

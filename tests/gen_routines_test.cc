@@ -297,6 +297,14 @@ TEST_P(GenRoutinesTest, Add61010ScalesThePerUnitQuantitiesRoundingToThousandths)
   }
 }
 
+// Counts the allocations of an order's component that hold `quantity`,
+// compared in SQL with its decimal text.
+std::string AllocationsHolding(const std::string& order, const std::string& comp,
+                               const std::string& quantity) {
+  return "SELECT COUNT(*) FROM ADMAALOC WHERE AALOC_NUM_OP = '" + order +
+         "' AND AALOC_COD_ITEM = " + Lit(comp, 16) + " AND AALOC_QTD_REQ = '" + quantity + "'";
+}
+
 // Awkward quantities: each allocation holds what a row-by-row INSERT of the
 // requirement's decimal text stored (compared in SQL with that text).
 // SQLite keeps a quantity per unit of 0.0005 as it came; PostgreSQL's
@@ -334,12 +342,8 @@ TEST_P(GenRoutinesTest, Add61010StoresTheRequirementsARowByRowInsertStored) {
       const std::string& quantity = c.quantities[i];
       if (quantity.empty()) continue;
       const std::string comp = "Q" + std::to_string(i + 1);
-      expected.push_back(comp + "|" + quantity);
-      EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM ADMAALOC WHERE AALOC_NUM_OP = '" + order +
-                         "' AND AALOC_COD_ITEM = " + Lit(comp, 16) + " AND AALOC_QTD_REQ = '" +
-                         quantity + "'"),
-                "1")
-          << comp;
+      expected.push_back(std::string(comp).append("|").append(quantity));
+      EXPECT_EQ(QueryOne(AllocationsHolding(order, comp, quantity)), "1") << comp;
     }
     EXPECT_EQ(Rows("SELECT AALOC_COD_ITEM,AALOC_QTD_REQ FROM ADMAALOC WHERE AALOC_NUM_OP = '" +
                        order + "' ORDER BY AALOC_SEQ_MONTAGEM",
@@ -565,37 +569,60 @@ TEST_P(ConcurrencyTest, Add61010NeverTakesTheNumberOfACounterCommittedMeanwhile)
 // --- ADD61020 -------------------------------------------------------------
 
 TEST_P(GenRoutinesTest, Add61020LinksAnOrderToOneParent) {
-  auto link = [&](const char* parent, const char* order) {
+  auto link = [&](const char* parent, const char* order, const char* kind = nullptr) {
     Add61020Params::Values v;
     v.num_op_pai.Fill('0');
     v.num_op.Fill('0');
     std::memcpy(v.num_op_pai.bytes, parent, 10);
     std::memcpy(v.num_op.bytes, order, 10);
     FillTrailing(v);
+    if (kind != nullptr) v.tipo_sgbd.Set(kind);
     return CallModule(add61020_, v);
   };
+  auto read = [](const std::string& order) {
+    return "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_EMPRESA = '01' AND AOPPA_UNIDADE = "
+           "'SP01    ' AND AOPPA_NUM_OP = '" +
+           order + "'";
+  };
+  auto insert = [](const std::string& parent, const std::string& order) {
+    return "INSERT INTO CPRAOPPA (AOPPA_EMPRESA,AOPPA_UNIDADE,AOPPA_NUM_OP,AOPPA_NUM_OP_PAI) "
+           "VALUES ('01','SP01    ','" +
+           order + "','" + parent + "')";
+  };
+  // PostgreSQL's driver answers an INSERT of no row as a success: the row
+  // handed back says whether the link was written.
+  const std::string do_nothing =
+      std::string(" ON CONFLICT DO NOTHING") +
+      (GetParam() == fab::test::DbKind::kPostgres ? " RETURNING AOPPA_NUM_OP_PAI" : "");
+  // A new link is written at once; the existing one is read only when the
+  // INSERT did nothing.
   EXPECT_EQ(link("0000000501", "0000000502"), 0);
-  const std::string read =
-      "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_EMPRESA = '01' AND AOPPA_UNIDADE = "
-      "'SP01    ' AND AOPPA_NUM_OP = '0000000502'";
   EXPECT_EQ(JournaledStatements(),
-            (std::vector<std::string>{
-                read,
-                "INSERT INTO CPRAOPPA (AOPPA_EMPRESA,AOPPA_UNIDADE,AOPPA_NUM_OP,"
-                "AOPPA_NUM_OP_PAI) VALUES ('01','SP01    ','0000000502','0000000501')"}));
+            std::vector<std::string>{insert("0000000501", "0000000502") + do_nothing});
   ClearJournal();
   // The same link again is kept as it is; another parent is refused.
   EXPECT_EQ(link("0000000501", "0000000502"), 0);
   EXPECT_NE(link("0000000503", "0000000502"), 0);
-  EXPECT_EQ(JournaledStatements(), (std::vector<std::string>{read, read}));
+  EXPECT_EQ(JournaledStatements(),
+            (std::vector<std::string>{
+                insert("0000000501", "0000000502") + do_nothing, read("0000000502"),
+                insert("0000000503", "0000000502") + do_nothing, read("0000000502")}));
+  // A database kind without ON CONFLICT reads first, and the same holds.
+  ClearJournal();
+  EXPECT_EQ(link("0000000501", "0000000505", "ORACLE"), 0);
+  EXPECT_EQ(link("0000000501", "0000000505", "ORACLE"), 0);
+  EXPECT_NE(link("0000000503", "0000000505", "ORACLE"), 0);
+  EXPECT_EQ(JournaledStatements(),
+            (std::vector<std::string>{read("0000000505"), insert("0000000501", "0000000505"),
+                                      read("0000000505"), read("0000000505")}));
   // Zeros, or an order its own parent, are not links.
   ClearJournal();
   EXPECT_NE(link("0000000000", "0000000504"), 0);
   EXPECT_NE(link("0000000504", "0000000000"), 0);
   EXPECT_NE(link("0000000504", "0000000504"), 0);
   EXPECT_EQ(JournaledStatements(), std::vector<std::string>{});
-  EXPECT_EQ(Rows("SELECT AOPPA_NUM_OP,AOPPA_NUM_OP_PAI FROM CPRAOPPA"),
-            std::vector<std::string>{"0000000502|0000000501"});
+  EXPECT_EQ(Rows("SELECT AOPPA_NUM_OP,AOPPA_NUM_OP_PAI FROM CPRAOPPA ORDER BY AOPPA_NUM_OP"),
+            (std::vector<std::string>{"0000000502|0000000501", "0000000505|0000000501"}));
 }
 
 // --- CHG62010 -------------------------------------------------------------
