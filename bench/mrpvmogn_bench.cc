@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
       setups.push_back(std::make_unique<Setup>(db.get()));
       Setup& s = *setups.back();
       s.merge = merge;
-      if (!Prepare(s)) return 1;
+      if (!Prepare(s) || !fab::bench::GatherStatistics(*db)) return 1;
       const std::string label = std::string("MRPVMOGN, about 1,000 orders, merging ") +
                                 (merge ? "on" : "off") + ", on " + db->name;
       const std::string name =

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     if (!fab::bench::InsertGenerationTree(*db, kBranches, kParts)) return 1;
     setups.push_back(std::make_unique<Setup>(db.get()));
     Setup& s = *setups.back();
-    if (!Prepare(s)) return 1;
+    if (!Prepare(s) || !fab::bench::GatherStatistics(*db)) return 1;
     const std::string label = "RTN50330, about 240 orders, on " + db->name;
     const std::string name = "RTN50330/" + db->name;
     benchmark::RegisterBenchmark(name.c_str(), BM_Paired, &s, false)

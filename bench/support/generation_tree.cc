@@ -66,4 +66,8 @@ bool InsertGenerationTree(const BenchDatabase& db, int branches, int parts) {
   return ok;
 }
 
+bool GatherStatistics(const BenchDatabase& db) {
+  return Exec(db, "ANALYZE");
+}
+
 }  // namespace fab::bench

@@ -17,6 +17,11 @@ std::string TreeCode(const char* prefix, int n);
 // Writes the tree and its items; false (the cause printed) on a failure.
 bool InsertGenerationTree(const BenchDatabase& db, int branches, int parts);
 
+// Gathers the planner's statistics (ANALYZE), as a database in use has them;
+// without them PostgreSQL plans the allocation join for empty tables until
+// its autovacuum happens to analyze them in the middle of a benchmark.
+bool GatherStatistics(const BenchDatabase& db);
+
 }  // namespace fab::bench
 
 #endif  // FABRICA_BENCH_SUPPORT_GENERATION_TREE_H_
