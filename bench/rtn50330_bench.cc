@@ -17,7 +17,6 @@
 
 #include "bench/support/bench_db.h"
 #include "bench/support/generation_tree.h"
-#include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "bench/support/statement_floor.h"
 #include "frame/module.h"
@@ -26,7 +25,6 @@
 namespace {
 
 using fab::bench::BenchDatabase;
-using fab::bench::FloorStatement;
 
 constexpr int kBranches = 15;  // sub-assemblies, and parts per sub-assembly
 constexpr int kParts = 200;    // distinct parts: 25 requirements repeat one
@@ -37,11 +35,7 @@ struct Setup {
   explicit Setup(BenchDatabase* database) : db(database), replayer(*database) {}
   BenchDatabase* db;
   std::unique_ptr<Rtn50330Params::Values> v = std::make_unique<Rtn50330Params::Values>();
-  double orders = 0;
-  std::vector<FloorStatement> floor;
-  // The second floor: the same writes with the level statements as the run
-  // sent them, each read to its last row.
-  std::vector<FloorStatement> statement_floor;
+  fab::bench::Floors floors;
   fab::bench::FloorReplayer replayer;
 };
 
@@ -93,32 +87,15 @@ bool Prepare(Setup& s) {
     return false;
   }
   fab::bench::Recording recording;
-  if (!recording.Of([&] { return RunRoutine(s); })) return false;
-  const auto numbers = fab::bench::OrderNumbers(recording.texts);
-  s.orders = static_cast<double>(numbers.size());
-  if (numbers.empty()) return false;
-  s.floor = fab::bench::BuildFloor(recording.texts, numbers, fab::bench::IsFloorInsert);
-  s.statement_floor = fab::bench::BuildFloor(recording.texts, numbers, [](const std::string& text) {
-    return fab::bench::IsFloorInsert(text) || fab::bench::IsAllocationRead(text);
-  });
-  std::fprintf(stderr,
-               "%s: %.0f orders; per order %.2f statements (floor: %.2f statements, second "
-               "floor %.2f, 1 commit)\n",
-               s.db->name.c_str(), s.orders, static_cast<double>(recording.texts.size()) / s.orders,
-               static_cast<double>(s.floor.size()) / s.orders,
-               static_cast<double>(s.statement_floor.size()) / s.orders);
-  recording.PrintBreakdown();
+  if (!recording.Of([&] { return RunRoutine(s); }) || !s.floors.Of(recording)) return false;
+  s.floors.Print(s.db->name, recording, "");
   return true;
 }
 
 void BM_Paired(benchmark::State& state, Setup* s, bool statement_floor) {
-  fab::bench::TimePaired(
-      state, [&] { return RunRoutine(*s); },
-      [&] { return s->replayer.Replay(statement_floor ? s->statement_floor : s->floor); });
-  const double seconds = state.counters["module"].value;
-  state.counters["orders"] = s->orders;
-  if (seconds > 0)
-    state.counters["orders/s"] = s->orders * static_cast<double>(state.iterations()) / seconds;
+  fab::bench::TimeAgainstFloor(
+      state, [&] { return RunRoutine(*s); }, s->replayer,
+      statement_floor ? s->floors.statements : s->floors.writes, s->floors.orders);
 }
 
 }  // namespace
