@@ -67,7 +67,7 @@ bool InsertGenerationTree(const BenchDatabase& db, int branches, int parts) {
 }
 
 bool GatherStatistics(const BenchDatabase& db) {
-  return Exec(db, "ANALYZE");
+  return Exec(db, db.kind.Equals("POSTGRESQL") ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 }  // namespace fab::bench
