@@ -23,6 +23,7 @@
 #include "bench/support/statement_floor.h"
 #include "frame/module.h"
 #include "mrp/mrpvmogn.h"
+#include "tests/support/generation_requests.h"
 
 namespace {
 
@@ -45,29 +46,14 @@ struct Setup {
 
 bool RunEngine(Setup& s) {
   MrpvmognParams::Values& v = *s.v;
-  v.origem_chamada.Set(kMrpvmognWindowName);
+  fab::test::MadeItemEngineRequest(v);
   v.cod_item.Set(TreeCode("BT-", 0));
-  v.revisao.Set("01");
   v.descricao.Set("Bench top");
-  v.unid_medida.Set("PC");
-  v.procedencia.Set("F");
-  v.prz_entrega.SetScaled(1);
-  v.ciclo_fab.SetScaled(1);
-  v.lt_economico.SetZero();
-  v.ped_multiplo.SetZero();
   v.qtd_fabricar.SetScaled(1000);
   v.data_nec.SetScaled(15062027);
-  v.ignora_erro_eng.Set("N");
-  v.ind_estrutura.Set("S");
-  v.usa_ref_item.Set("N");
-  v.copia_ref.Set("N");
-  v.tipo_proc.Set("F");
-  v.aplica_lote_eco.Set("0");
-  v.aplica_multiplo.Set("0");
   v.aglutina.Set(s.merge ? "1" : "0");
   v.programa.Set("MRPPMOGN");
   v.matricula.Set("BENCH");
-  fab::SetMessage(v.cod_mensagem, "00000");
   v.cod_empresa.Set("01");
   v.cod_unidade.Set("SP01");
   v.tipo_sgbd = s.db->kind;

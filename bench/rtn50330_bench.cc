@@ -21,6 +21,7 @@
 #include "bench/support/statement_floor.h"
 #include "frame/module.h"
 #include "rtn/rtn50330.h"
+#include "tests/support/generation_requests.h"
 
 namespace {
 
@@ -41,33 +42,15 @@ struct Setup {
 
 bool RunRoutine(Setup& s) {
   Rtn50330Params::Values& v = *s.v;
+  fab::test::PlainRoutineRequest(v);
   v.cod_item.Set(fab::bench::TreeCode("BT-", 0));
-  v.revisao.Set("01");
-  v.area_op_1.Set("");
   v.cod_projeto.Set("BENCH");
-  v.aplicacao.Set("");
   v.data_nec.SetScaled(15062027);
   v.qtd_fabricar.SetScaled(1000);
-  v.rev_fo.Set("R0");
   v.codigo_fo_1.Set("FO-BENCH");
   v.codigo_fo_2.Set("FO2-BENCH");
-  v.ignora_estrutura.Set("S");
-  v.ind_estrutura.Set("S");
-  for (fab::Text<1>* flag : {&v.ind_op_1, &v.ind_op_2, &v.ind_op_3, &v.ind_op_4, &v.ind_op_5,
-                             &v.ind_op_6, &v.ind_op_7, &v.nao_usado})
-    flag->Set("N");
-  v.usa_aplicacao.Set("N");
-  v.busca_aplicacao.Set("N");
-  v.reserva_aplicacao.Set("N");
-  v.chave_aplicacao.Set("");
-  v.repete_aplicacao.Set("N");
-  v.exige_lote_econ.Set("N");
-  v.tipo_proc.Set("F");
-  v.arredonda_lote.Set("0");
-  v.arredonda_mult.Set("0");
   v.pgm_chamador.Set("MRPPMOGN");
   v.cod_usuario.Set("BENCH");
-  fab::SetMessage(v.cod_mensagem, "00000");
   v.cod_empresa.Set("01");
   v.cod_unidade.Set("SP01");
   v.tipo_sgbd = s.db->kind;
