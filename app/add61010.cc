@@ -7,20 +7,22 @@
 // it takes the write lock, so two creators never read the same number. A unit
 // without a counter row gets one, starting after its highest order number.
 //
+// The allocations are written from the structure by one INSERT ... SELECT;
+// when that fails the order is taken back out, so an order whose structure
+// cannot be read is not written.
+//
 // Nothing here commits: the caller brackets the call (autocommit off,
 // ADD61010, ADD61020, commit). NUM-OP stays as it came ("0000000000") when
-// the order could not be written; the return code is then -1 (also when an
-// allocation could not be written: the order stands, the caller is told).
+// the order could not be written; the return code is then -1.
 #include "app/add61010.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include <sql.h>
 
-#include "app/order_quantities.h"
 #include "frame/dates.h"
+#include "frame/dialect.h"
 #include "frame/numbers.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
@@ -28,23 +30,11 @@
 
 namespace {
 
-// One component of the product structure, as fetched.
-struct StructureRow {
-  fab::Text<16> aeste_cod_comp;
-  fab::Text<2> aeste_rev_comp;
-  fab::Text<20> aeste_qtd_util;
-  fab::Text<3> aeste_seq_montagem;
-  fab::Text<3> aeste_lista;
-  fab::Text<3> aeste_linha;
-  fab::Text<3> aeste_compl;
-};
-
 struct ProgramStorage {
   fab::Binary4 handle_comando;
   fab::SqlText<2000> texto_sql;
   fab::Text<20> numero_lido;
   fab::Digits<10> num_op_novo;
-  StructureRow estrutura;
   std::int16_t status = 0;
   fab::CallSite sysqler{"PGMS\\SYSQLER.DLL"};
 };
@@ -121,8 +111,7 @@ bool StartCounter(fab::DbSession& db, const Add61010Params& p) {
   sql << "INSERT INTO GRLANUOP (ANUOP_EMPRESA,ANUOP_UNIDADE,ANUOP_ULTIMO) VALUES ("
       << fab::Quoted(p.cod_empresa) << "," << fab::Quoted(p.cod_unidade) << ","
       << fab::Quoted(highest) << ")";
-  if (p.tipo_sgbd.Equals("POSTGRESQL") || p.tipo_sgbd.Equals("SQLITE"))
-    sql << " ON CONFLICT DO NOTHING";
+  if (fab::UsesOnConflictDoNothing(p.tipo_sgbd)) sql << " ON CONFLICT DO NOTHING";
   fab::StatementCycle cycle(db, ws.handle_comando);
   return cycle.Execute(ws.texto_sql);
 }
@@ -195,56 +184,76 @@ bool InsertOrder(fab::DbSession& db, const Add61010Params& p) {
   return cycle.Execute(ws.texto_sql);
 }
 
-// The components of the item's revision, in assembly order.
-bool ReadStructure(fab::DbSession& db, const Add61010Params& p, std::vector<StructureRow>* rows) {
-  ws.texto_sql.Begin() << "SELECT AESTE_COD_COMP,AESTE_REV_COMP,AESTE_QTD_UTIL,AESTE_SEQ_MONTAGEM,"
-                          "AESTE_LISTA,AESTE_LINHA,AESTE_COMPL FROM ENGAESTE WHERE "
-                          "AESTE_COD_PRODUTO = "
-                       << fab::Quoted(p.cod_item)
-                       << " AND AESTE_REV_PRODUTO = " << fab::Quoted(p.revisao)
-                       << " ORDER BY AESTE_SEQ_MONTAGEM,AESTE_LISTA,AESTE_LINHA,AESTE_COMPL,"
-                          "AESTE_COD_COMP,AESTE_REV_COMP";
-  StructureRow& r = ws.estrutura;
-  fab::StatementCycle cycle(db, ws.handle_comando);
-  cycle.Open(ws.texto_sql,
-             {fab::Col(r.aeste_cod_comp), fab::Col(r.aeste_rev_comp), fab::Col(r.aeste_qtd_util),
-              fab::Col(r.aeste_seq_montagem), fab::Col(r.aeste_lista), fab::Col(r.aeste_linha),
-              fab::Col(r.aeste_compl)});
-  while (cycle.Fetch()) {
-    fab::ReplaceNuls(reinterpret_cast<char*>(&r), sizeof r);
-    rows->push_back(r);
-  }
-  return cycle.fetch_result() == SQL_NO_DATA;
+// The structure columns an allocation takes, in the allocation's order.
+constexpr const char* kComponentColumns =
+    "AESTE_LISTA,AESTE_LINHA,AESTE_COMPL,AESTE_SEQ_MONTAGEM,AESTE_COD_COMP,AESTE_REV_COMP";
+
+// A quantity per unit that is negative, missing or not a number counts as zero.
+constexpr const char* kPerUnit = "CASE WHEN AESTE_QTD_UTIL > 0 THEN AESTE_QTD_UTIL ELSE 0 END";
+
+void ComponentsOf(fab::SqlTextBuilder& sql, const Add61010Params& p) {
+  sql << " FROM ENGAESTE WHERE AESTE_COD_PRODUTO = " << fab::Quoted(p.cod_item)
+      << " AND AESTE_REV_PRODUTO = " << fab::Quoted(p.revisao);
 }
 
-bool InsertAllocation(fab::DbSession& db, const Add61010Params& p, const StructureRow& row) {
-  std::int64_t per_unit = 0;
-  if (!row.aeste_qtd_util.IsBlank() &&
-      !fab::ParseNumberText(row.aeste_qtd_util.View(), &per_unit)) {
-    fab::Report("ADD61010", "quantity per unit \"" + std::string(row.aeste_qtd_util.Trimmed()) +
-                                "\" of component " + std::string(row.aeste_cod_comp.Trimmed()) +
-                                " is not a number; taken as zero");
-    per_unit = 0;
+// Each component's requirement as REQ: the quantity per unit times the order
+// quantity, rounded half up to thousandths, exactly. SQLite computes in
+// floating point, so there the quantity per unit is taken in integer units of
+// 10^-8 (as a number read back as text would be) and multiplied in pieces
+// small enough for 64 bits; REQ is then in thousandths.
+void Requirements(fab::SqlTextBuilder& sql, const Add61010Params& p, bool sqlite) {
+  const std::uint64_t order = p.qtd_fabricar.Scaled();
+  if (!sqlite) {
+    sql << "SELECT " << kComponentColumns << ",ROUND(" << kPerUnit << " * "
+        << fab::DecimalText(p.qtd_fabricar.View(), 3) << ",3) AS REQ";
+    ComponentsOf(sql, p);
+    return;
   }
-  fab::Digits<11, 3> required;
-  if (!fab::SetRequiredQuantity(per_unit, p.qtd_fabricar, required)) {
-    fab::Report("ADD61010", "the requirement of component " +
-                                std::string(row.aeste_cod_comp.Trimmed()) +
-                                " does not fit 11 digits; no allocation written for it");
-    return true;
+  sql << "SELECT " << kComponentColumns << ",PER_UNIT / 100000000 * " << std::to_string(order)
+      << " + (PER_UNIT % 100000000 * " << std::to_string(order / 10000)
+      << " + (PER_UNIT % 100000000 * " << std::to_string(order % 10000)
+      << " + 50000000) / 10000) / 10000 AS REQ FROM (SELECT " << kComponentColumns << ",CAST(ROUND("
+      << kPerUnit << " * 100000000) AS INTEGER) AS PER_UNIT";
+  ComponentsOf(sql, p);
+  sql << ") U";
+}
+
+// The allocations of the new order, one per component of the item's
+// revision, in assembly order, written from the structure by one statement.
+// A requirement that does not fit 11 digits gets no allocation.
+bool InsertAllocations(fab::DbSession& db, const Add61010Params& p) {
+  const bool sqlite = p.tipo_sgbd.Equals("SQLITE");
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    sql << "INSERT INTO ADMAALOC (AALOC_EMPRESA,AALOC_UNIDADE,AALOC_NUM_OP,AALOC_LISTA,"
+           "AALOC_LINHA,AALOC_COMPL,AALOC_SEQ_MONTAGEM,AALOC_COD_ITEM,AALOC_REVISAO,"
+           "AALOC_QTD_REQ) SELECT "
+        << fab::Quoted(p.cod_empresa) << "," << fab::Quoted(p.cod_unidade) << ","
+        << fab::Quoted(ws.num_op_novo) << "," << kComponentColumns << ",";
+    // SQLite is handed the decimal text a row-by-row INSERT would send, so
+    // the column stores exactly what it stored then.
+    sql << (sqlite ? "printf('%d.%03d',REQ / 1000,REQ % 1000)" : "REQ") << " FROM (";
+    Requirements(sql, p, sqlite);
+    sql << ") R WHERE REQ < " << (sqlite ? "100000000000" : "100000000")
+        << " ORDER BY AESTE_SEQ_MONTAGEM,AESTE_LISTA,AESTE_LINHA,AESTE_COMPL,AESTE_COD_COMP,"
+           "AESTE_REV_COMP";
   }
-  const std::string quantidade = fab::DecimalText(required.View(), 3);
-  ws.texto_sql.Begin() << "INSERT INTO ADMAALOC (AALOC_EMPRESA,AALOC_UNIDADE,AALOC_NUM_OP,"
-                          "AALOC_LISTA,AALOC_LINHA,AALOC_COMPL,AALOC_SEQ_MONTAGEM,AALOC_COD_ITEM,"
-                          "AALOC_REVISAO,AALOC_QTD_REQ) VALUES ("
-                       << fab::Quoted(p.cod_empresa) << "," << fab::Quoted(p.cod_unidade) << ","
-                       << fab::Quoted(ws.num_op_novo) << "," << fab::Quoted(row.aeste_lista) << ","
-                       << fab::Quoted(row.aeste_linha) << "," << fab::Quoted(row.aeste_compl) << ","
-                       << fab::Quoted(row.aeste_seq_montagem) << ","
-                       << fab::Quoted(row.aeste_cod_comp) << "," << fab::Quoted(row.aeste_rev_comp)
-                       << "," << fab::QuotedValue{quantidade} << ")";
   fab::StatementCycle cycle(db, ws.handle_comando);
   return cycle.Execute(ws.texto_sql);
+}
+
+// Takes back the order this call wrote when its allocations could not be
+// written (under PostgreSQL inside a transaction the failure has already
+// spoilt it, and this fails too).
+void DeleteOrder(fab::DbSession& db, const Add61010Params& p) {
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    sql << "DELETE FROM CPRAOPSF";
+    CompanyAndUnit(sql, p, "AOPSF");
+    sql << " AND AOPSF_NUM_OP = " << fab::Quoted(ws.num_op_novo);
+  }
+  fab::StatementCycle cycle(db, ws.handle_comando);
+  cycle.Execute(ws.texto_sql);
 }
 
 std::int16_t Run(Add61010Params& p) {
@@ -258,18 +267,13 @@ std::int16_t Run(Add61010Params& p) {
     fab::Report("ADD61010", "no order number could be had; nothing written");
     return -1;
   }
-  // Read before writing: under PostgreSQL a statement that fails would
-  // abort the caller's transaction, so the order is written only when its
-  // structure could be read.
-  std::vector<StructureRow> components;
-  if (!p.ind_gera_alocacao.Equals("N") && !ReadStructure(db, p, &components)) {
-    fab::Report("ADD61010", "the structure of the item could not be read; nothing written");
+  if (!InsertOrder(db, p)) return -1;
+  if (!p.ind_gera_alocacao.Equals("N") && !InsertAllocations(db, p)) {
+    fab::Report("ADD61010", "the allocations of the item could not be written; nothing written");
+    DeleteOrder(db, p);
     return -1;
   }
-  if (!InsertOrder(db, p)) return -1;
   p.num_op = ws.num_op_novo;
-  for (const StructureRow& row : components)
-    if (!InsertAllocation(db, p, row)) return -1;
   return 0;
 }
 

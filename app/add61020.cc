@@ -1,11 +1,17 @@
 // ADD61020: the link of a new order to the order it was created for
 // (CPRAOPPA). An order has one parent: a link that exists already is kept
 // (and a different parent reported), never written twice, since a failing
-// INSERT would spoil the caller's transaction under PostgreSQL.
+// INSERT would spoil the caller's transaction under PostgreSQL. Where the
+// database can let an INSERT of an existing key do nothing (SQLite,
+// PostgreSQL), the link is written first and the existing one read only
+// when nothing was written; elsewhere it is read first.
 #include "app/add61020.h"
 
 #include <string>
 
+#include <sql.h>
+
+#include "frame/dialect.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
@@ -22,6 +28,52 @@ struct ProgramStorage {
 
 ProgramStorage ws;
 
+fab::Lookup ReadParent(fab::DbSession& db, const Add61020Params& p) {
+  ws.texto_sql.Begin() << "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_EMPRESA = "
+                       << fab::Quoted(p.cod_empresa)
+                       << " AND AOPPA_UNIDADE = " << fab::Quoted(p.cod_unidade)
+                       << " AND AOPPA_NUM_OP = " << fab::Quoted(p.num_op);
+  fab::StatementCycle cycle(db, ws.handle_comando);
+  cycle.Open(ws.texto_sql, {fab::Col(ws.aoppa_num_op_pai)});
+  return cycle.FetchOne();
+}
+
+enum class Written { kWritten, kNothing, kFailed };
+
+// The INSERT that does nothing for an order linked already says so: the
+// SQLite driver by answering SQL_NO_DATA, PostgreSQL by handing back no row
+// (its driver answers an INSERT of no row as a success).
+Written InsertLink(fab::DbSession& db, const Add61020Params& p, bool do_nothing_on_conflict) {
+  const bool returning = do_nothing_on_conflict && p.tipo_sgbd.Equals("POSTGRESQL");
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    sql << "INSERT INTO CPRAOPPA (AOPPA_EMPRESA,AOPPA_UNIDADE,AOPPA_NUM_OP,AOPPA_NUM_OP_PAI) "
+           "VALUES ("
+        << fab::Quoted(p.cod_empresa) << "," << fab::Quoted(p.cod_unidade) << ","
+        << fab::Quoted(p.num_op) << "," << fab::Quoted(p.num_op_pai) << ")";
+    if (do_nothing_on_conflict) sql << " ON CONFLICT DO NOTHING";
+    if (returning) sql << " RETURNING AOPPA_NUM_OP_PAI";
+  }
+  if (returning) {
+    fab::StatementCycle cycle(db, ws.handle_comando,
+                              fab::CycleRules{.execute_accepts_no_data = true});
+    cycle.Open(ws.texto_sql, {fab::Col(ws.aoppa_num_op_pai)});
+    if (cycle.execute_result() == SQL_NO_DATA) return Written::kNothing;
+    switch (cycle.FetchOne()) {
+      case fab::Lookup::kFound:
+        return Written::kWritten;
+      case fab::Lookup::kNotFound:
+        return Written::kNothing;
+      case fab::Lookup::kFailed:
+        break;
+    }
+    return Written::kFailed;
+  }
+  fab::StatementCycle cycle(db, ws.handle_comando);
+  if (!cycle.Execute(ws.texto_sql)) return Written::kFailed;
+  return cycle.execute_result() == SQL_NO_DATA ? Written::kNothing : Written::kWritten;
+}
+
 std::int16_t Run(Add61020Params& p) {
   ws.status = 0;
   if (!p.num_op.IsNumeric() || !p.num_op_pai.IsNumeric() || p.num_op.Scaled() == 0 ||
@@ -32,31 +84,30 @@ std::int16_t Run(Add61020Params& p) {
     return -1;
   }
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
-  ws.texto_sql.Begin() << "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_EMPRESA = "
-                       << fab::Quoted(p.cod_empresa)
-                       << " AND AOPPA_UNIDADE = " << fab::Quoted(p.cod_unidade)
-                       << " AND AOPPA_NUM_OP = " << fab::Quoted(p.num_op);
-  fab::Lookup lookup;
-  {
-    fab::StatementCycle cycle(db, ws.handle_comando);
-    cycle.Open(ws.texto_sql, {fab::Col(ws.aoppa_num_op_pai)});
-    lookup = cycle.FetchOne();
+  const bool keeps_existing_key = fab::UsesOnConflictDoNothing(p.tipo_sgbd);
+  if (keeps_existing_key) {
+    const Written written = InsertLink(db, p, /*do_nothing_on_conflict=*/true);
+    if (written != Written::kNothing) return written == Written::kWritten ? 0 : -1;
   }
-  if (lookup == fab::Lookup::kFailed) return -1;
-  if (lookup == fab::Lookup::kFound) {
-    if (ws.aoppa_num_op_pai.View() != p.num_op_pai.View()) {
-      fab::Report("ADD61020", "order " + std::string(p.num_op.View()) + " is linked to parent " +
-                                  std::string(ws.aoppa_num_op_pai.View()) + " already; kept");
+  switch (ReadParent(db, p)) {
+    case fab::Lookup::kFailed:
       return -1;
-    }
-    return 0;
+    case fab::Lookup::kFound:
+      if (ws.aoppa_num_op_pai.View() != p.num_op_pai.View()) {
+        fab::Report("ADD61020", "order " + std::string(p.num_op.View()) + " is linked to parent " +
+                                    std::string(ws.aoppa_num_op_pai.View()) + " already; kept");
+        return -1;
+      }
+      return 0;
+    case fab::Lookup::kNotFound:
+      break;
   }
-  ws.texto_sql.Begin() << "INSERT INTO CPRAOPPA (AOPPA_EMPRESA,AOPPA_UNIDADE,AOPPA_NUM_OP,"
-                          "AOPPA_NUM_OP_PAI) VALUES ("
-                       << fab::Quoted(p.cod_empresa) << "," << fab::Quoted(p.cod_unidade) << ","
-                       << fab::Quoted(p.num_op) << "," << fab::Quoted(p.num_op_pai) << ")";
-  fab::StatementCycle cycle(db, ws.handle_comando);
-  return cycle.Execute(ws.texto_sql) ? 0 : -1;
+  if (keeps_existing_key) {
+    fab::Report("ADD61020", "the link of order " + std::string(p.num_op.View()) +
+                                " was neither written nor found; no link written");
+    return -1;
+  }
+  return InsertLink(db, p, /*do_nothing_on_conflict=*/false) == Written::kWritten ? 0 : -1;
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 // count is zero). A need
 // date the calendar does not hold, or a calendar that ends before the count
 // does, gets 09032 and leaves the start date as it came.
+//
+// Where the database can skip rows (LIMIT ... OFFSET), the need date and the
+// start day are found by one statement; the calendar is read afresh on every
+// call, since a planner may change it while a run goes on.
 #include "app/rtn50260.h"
 
 #include <cstdint>
@@ -16,6 +20,7 @@
 
 #include "app/generation_messages.h"
 #include "frame/dates.h"
+#include "frame/dialect.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
@@ -40,7 +45,39 @@ bool DigitsOrBlank(const fab::Digits<4>& days) {
 
 enum class Count { kDone, kOutside, kFailed };
 
+// The working days before the need date, latest first.
+void EarlierWorkingDays(fab::SqlTextBuilder& sql, const fab::Digits<8>& need_ymd) {
+  sql << "SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < " << fab::Quoted(need_ymd)
+      << " AND ACALE_SEQ_PROD <> '000' ORDER BY ACALE_DATA DESC";
+}
+
+// The need date's row with the start day beside it: NULL when the calendar
+// ends before the count, no row when the need date is not in it.
+Count CountBackInOneRead(fab::DbSession& db, const fab::Digits<8>& need_ymd, std::uint64_t days) {
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    sql << "SELECT (";
+    EarlierWorkingDays(sql, need_ymd);
+    sql << " LIMIT 1 OFFSET " << std::to_string(days - 1)
+        << ") FROM CPRACALE WHERE ACALE_DATA = " << fab::Quoted(need_ymd);
+  }
+  fab::StatementCycle cycle(db, ws.handle_comando);
+  cycle.Open(ws.texto_sql, {fab::Col(ws.acale_data)});
+  switch (cycle.FetchOne()) {
+    case fab::Lookup::kFound:
+      // A NULL leaves the digits at zeros, a day no calendar holds.
+      return ws.acale_data.Scaled() == 0 ? Count::kOutside : Count::kDone;
+    case fab::Lookup::kNotFound:
+      return Count::kOutside;
+    case fab::Lookup::kFailed:
+      break;
+  }
+  return Count::kFailed;
+}
+
 Count CountBack(fab::DbSession& db, const fab::Digits<8>& need_ymd, std::uint64_t days) {
+  if (days > 0 && fab::UsesLimitOffset(db.tipo_sgbd()))
+    return CountBackInOneRead(db, need_ymd, days);
   ws.texto_sql.Begin() << "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = "
                        << fab::Quoted(need_ymd);
   fab::Lookup lookup;
@@ -54,9 +91,10 @@ Count CountBack(fab::DbSession& db, const fab::Digits<8>& need_ymd, std::uint64_
   }
   ws.acale_data = need_ymd;
   if (days == 0) return Count::kDone;
-  ws.texto_sql.Begin() << "SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < "
-                       << fab::Quoted(need_ymd)
-                       << " AND ACALE_SEQ_PROD <> '000' ORDER BY ACALE_DATA DESC";
+  {
+    fab::SqlTextBuilder sql = ws.texto_sql.Begin();
+    EarlierWorkingDays(sql, need_ymd);
+  }
   fab::StatementCycle cycle(db, ws.handle_comando);
   cycle.Open(ws.texto_sql, {fab::Col(ws.acale_data)});
   std::uint64_t counted = 0;

@@ -19,16 +19,15 @@
 
 #include "bench/support/bench_db.h"
 #include "bench/support/generation_tree.h"
-#include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "bench/support/statement_floor.h"
 #include "frame/module.h"
 #include "mrp/mrpvmogn.h"
+#include "tests/support/generation_requests.h"
 
 namespace {
 
 using fab::bench::BenchDatabase;
-using fab::bench::FloorStatement;
 using fab::bench::TreeCode;
 
 constexpr int kBranches = 31;  // sub-assemblies, and parts per sub-assembly
@@ -41,38 +40,20 @@ struct Setup {
   BenchDatabase* db;
   bool merge = false;
   std::unique_ptr<MrpvmognParams::Values> v = std::make_unique<MrpvmognParams::Values>();
-  std::vector<FloorStatement> floor;
-  // The second floor: the same writes with the allocation statements as the
-  // run sent them, each read to its last row.
-  std::vector<FloorStatement> statement_floor;
+  fab::bench::Floors floors;
   fab::bench::FloorReplayer replayer;
 };
 
 bool RunEngine(Setup& s) {
   MrpvmognParams::Values& v = *s.v;
-  v.origem_chamada.Set(kMrpvmognWindowName);
+  fab::test::MadeItemEngineRequest(v);
   v.cod_item.Set(TreeCode("BT-", 0));
-  v.revisao.Set("01");
   v.descricao.Set("Bench top");
-  v.unid_medida.Set("PC");
-  v.procedencia.Set("F");
-  v.prz_entrega.SetScaled(1);
-  v.ciclo_fab.SetScaled(1);
-  v.lt_economico.SetZero();
-  v.ped_multiplo.SetZero();
   v.qtd_fabricar.SetScaled(1000);
   v.data_nec.SetScaled(15062027);
-  v.ignora_erro_eng.Set("N");
-  v.ind_estrutura.Set("S");
-  v.usa_ref_item.Set("N");
-  v.copia_ref.Set("N");
-  v.tipo_proc.Set("F");
-  v.aplica_lote_eco.Set("0");
-  v.aplica_multiplo.Set("0");
   v.aglutina.Set(s.merge ? "1" : "0");
   v.programa.Set("MRPPMOGN");
   v.matricula.Set("BENCH");
-  fab::SetMessage(v.cod_mensagem, "00000");
   v.cod_empresa.Set("01");
   v.cod_unidade.Set("SP01");
   v.tipo_sgbd = s.db->kind;
@@ -91,36 +72,19 @@ bool Prepare(Setup& s) {
     return false;
   }
   fab::bench::Recording recording;
-  if (!recording.Of([&] { return RunEngine(s); })) return false;
-  const auto numbers = fab::bench::OrderNumbers(recording.texts);
-  s.floor = fab::bench::BuildFloor(recording.texts, numbers, fab::bench::IsFloorInsert);
-  s.statement_floor = fab::bench::BuildFloor(recording.texts, numbers, [](const std::string& text) {
-    return fab::bench::IsFloorInsert(text) || fab::bench::IsAllocationRead(text);
-  });
-  const double orders = static_cast<double>(s.v->qtd_ordens.Scaled());
+  if (!recording.Of([&] { return RunEngine(s); }) || !s.floors.Of(recording)) return false;
   const std::size_t updates = recording.Count("UPDATE CPRAOPSF SET AOPSF_QTD_FABRICAR");
-  std::fprintf(stderr,
-               "%s, merging %s: %.0f orders; per order %.2f statements, %.2f commits "
-               "(floor: %.2f statements, second floor %.2f, 1 commit)\n",
-               s.db->name.c_str(), s.merge ? "on" : "off", orders,
-               static_cast<double>(recording.texts.size()) / orders,
-               (orders + static_cast<double>(updates)) / orders,
-               static_cast<double>(s.floor.size()) / orders,
-               static_cast<double>(s.statement_floor.size()) / orders);
-  recording.PrintBreakdown();
+  char commits[40];
+  std::snprintf(commits, sizeof commits, ", %.2f commits",
+                (s.floors.orders + static_cast<double>(updates)) / s.floors.orders);
+  s.floors.Print(s.db->name + ", merging " + (s.merge ? "on" : "off"), recording, commits);
   return true;
 }
 
 void BM_Paired(benchmark::State& state, Setup* s, bool statement_floor) {
-  fab::bench::TimePaired(
-      state, [&] { return RunEngine(*s); },
-      [&] { return s->replayer.Replay(statement_floor ? s->statement_floor : s->floor); });
-  // The module counter holds the engine's seconds over all iterations.
-  const double orders = static_cast<double>(s->v->qtd_ordens.Scaled());
-  const double seconds = state.counters["module"].value;
-  state.counters["orders"] = orders;
-  if (seconds > 0)
-    state.counters["orders/s"] = orders * static_cast<double>(state.iterations()) / seconds;
+  fab::bench::TimeAgainstFloor(
+      state, [&] { return RunEngine(*s); }, s->replayer,
+      statement_floor ? s->floors.statements : s->floors.writes, s->floors.orders);
 }
 
 }  // namespace
@@ -137,7 +101,7 @@ int main(int argc, char** argv) {
       setups.push_back(std::make_unique<Setup>(db.get()));
       Setup& s = *setups.back();
       s.merge = merge;
-      if (!Prepare(s)) return 1;
+      if (!Prepare(s) || !fab::bench::GatherStatistics(*db)) return 1;
       const std::string label = std::string("MRPVMOGN, about 1,000 orders, merging ") +
                                 (merge ? "on" : "off") + ", on " + db->name;
       const std::string name =

@@ -17,16 +17,15 @@
 
 #include "bench/support/bench_db.h"
 #include "bench/support/generation_tree.h"
-#include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "bench/support/statement_floor.h"
 #include "frame/module.h"
 #include "rtn/rtn50330.h"
+#include "tests/support/generation_requests.h"
 
 namespace {
 
 using fab::bench::BenchDatabase;
-using fab::bench::FloorStatement;
 
 constexpr int kBranches = 15;  // sub-assemblies, and parts per sub-assembly
 constexpr int kParts = 200;    // distinct parts: 25 requirements repeat one
@@ -37,43 +36,21 @@ struct Setup {
   explicit Setup(BenchDatabase* database) : db(database), replayer(*database) {}
   BenchDatabase* db;
   std::unique_ptr<Rtn50330Params::Values> v = std::make_unique<Rtn50330Params::Values>();
-  double orders = 0;
-  std::vector<FloorStatement> floor;
-  // The second floor: the same writes with the level statements as the run
-  // sent them, each read to its last row.
-  std::vector<FloorStatement> statement_floor;
+  fab::bench::Floors floors;
   fab::bench::FloorReplayer replayer;
 };
 
 bool RunRoutine(Setup& s) {
   Rtn50330Params::Values& v = *s.v;
+  fab::test::PlainRoutineRequest(v);
   v.cod_item.Set(fab::bench::TreeCode("BT-", 0));
-  v.revisao.Set("01");
-  v.area_op_1.Set("");
   v.cod_projeto.Set("BENCH");
-  v.aplicacao.Set("");
   v.data_nec.SetScaled(15062027);
   v.qtd_fabricar.SetScaled(1000);
-  v.rev_fo.Set("R0");
   v.codigo_fo_1.Set("FO-BENCH");
   v.codigo_fo_2.Set("FO2-BENCH");
-  v.ignora_estrutura.Set("S");
-  v.ind_estrutura.Set("S");
-  for (fab::Text<1>* flag : {&v.ind_op_1, &v.ind_op_2, &v.ind_op_3, &v.ind_op_4, &v.ind_op_5,
-                             &v.ind_op_6, &v.ind_op_7, &v.nao_usado})
-    flag->Set("N");
-  v.usa_aplicacao.Set("N");
-  v.busca_aplicacao.Set("N");
-  v.reserva_aplicacao.Set("N");
-  v.chave_aplicacao.Set("");
-  v.repete_aplicacao.Set("N");
-  v.exige_lote_econ.Set("N");
-  v.tipo_proc.Set("F");
-  v.arredonda_lote.Set("0");
-  v.arredonda_mult.Set("0");
   v.pgm_chamador.Set("MRPPMOGN");
   v.cod_usuario.Set("BENCH");
-  fab::SetMessage(v.cod_mensagem, "00000");
   v.cod_empresa.Set("01");
   v.cod_unidade.Set("SP01");
   v.tipo_sgbd = s.db->kind;
@@ -93,32 +70,15 @@ bool Prepare(Setup& s) {
     return false;
   }
   fab::bench::Recording recording;
-  if (!recording.Of([&] { return RunRoutine(s); })) return false;
-  const auto numbers = fab::bench::OrderNumbers(recording.texts);
-  s.orders = static_cast<double>(numbers.size());
-  if (numbers.empty()) return false;
-  s.floor = fab::bench::BuildFloor(recording.texts, numbers, fab::bench::IsFloorInsert);
-  s.statement_floor = fab::bench::BuildFloor(recording.texts, numbers, [](const std::string& text) {
-    return fab::bench::IsFloorInsert(text) || fab::bench::IsAllocationRead(text);
-  });
-  std::fprintf(stderr,
-               "%s: %.0f orders; per order %.2f statements (floor: %.2f statements, second "
-               "floor %.2f, 1 commit)\n",
-               s.db->name.c_str(), s.orders, static_cast<double>(recording.texts.size()) / s.orders,
-               static_cast<double>(s.floor.size()) / s.orders,
-               static_cast<double>(s.statement_floor.size()) / s.orders);
-  recording.PrintBreakdown();
+  if (!recording.Of([&] { return RunRoutine(s); }) || !s.floors.Of(recording)) return false;
+  s.floors.Print(s.db->name, recording, "");
   return true;
 }
 
 void BM_Paired(benchmark::State& state, Setup* s, bool statement_floor) {
-  fab::bench::TimePaired(
-      state, [&] { return RunRoutine(*s); },
-      [&] { return s->replayer.Replay(statement_floor ? s->statement_floor : s->floor); });
-  const double seconds = state.counters["module"].value;
-  state.counters["orders"] = s->orders;
-  if (seconds > 0)
-    state.counters["orders/s"] = s->orders * static_cast<double>(state.iterations()) / seconds;
+  fab::bench::TimeAgainstFloor(
+      state, [&] { return RunRoutine(*s); }, s->replayer,
+      statement_floor ? s->floors.statements : s->floors.writes, s->floors.orders);
 }
 
 }  // namespace
@@ -133,7 +93,7 @@ int main(int argc, char** argv) {
     if (!fab::bench::InsertGenerationTree(*db, kBranches, kParts)) return 1;
     setups.push_back(std::make_unique<Setup>(db.get()));
     Setup& s = *setups.back();
-    if (!Prepare(s)) return 1;
+    if (!Prepare(s) || !fab::bench::GatherStatistics(*db)) return 1;
     const std::string label = "RTN50330, about 240 orders, on " + db->name;
     const std::string name = "RTN50330/" + db->name;
     benchmark::RegisterBenchmark(name.c_str(), BM_Paired, &s, false)

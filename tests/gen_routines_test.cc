@@ -198,21 +198,34 @@ class GenRoutinesTest : public DbTest {
 
 // --- ADD61010 -------------------------------------------------------------
 
-const char* const kStructureRead =
-    "SELECT AESTE_COD_COMP,AESTE_REV_COMP,AESTE_QTD_UTIL,AESTE_SEQ_MONTAGEM,AESTE_LISTA,"
-    "AESTE_LINHA,AESTE_COMPL FROM ENGAESTE WHERE AESTE_COD_PRODUTO = 'PRODUTO-A       ' AND "
-    "AESTE_REV_PRODUTO = 'A ' ORDER BY AESTE_SEQ_MONTAGEM,AESTE_LISTA,AESTE_LINHA,AESTE_COMPL,"
-    "AESTE_COD_COMP,AESTE_REV_COMP";
+const char* const kComponentColumns =
+    "AESTE_LISTA,AESTE_LINHA,AESTE_COMPL,AESTE_SEQ_MONTAGEM,AESTE_COD_COMP,AESTE_REV_COMP";
 
-std::string AllocationInsert(const std::string& order, const std::string& list,
-                             const std::string& line, const std::string& compl_,
-                             const std::string& seq, const std::string& item,
-                             const std::string& rev, const std::string& quantity) {
-  return "INSERT INTO ADMAALOC (AALOC_EMPRESA,AALOC_UNIDADE,AALOC_NUM_OP,AALOC_LISTA,"
-         "AALOC_LINHA,AALOC_COMPL,AALOC_SEQ_MONTAGEM,AALOC_COD_ITEM,AALOC_REVISAO,"
-         "AALOC_QTD_REQ) VALUES ('01','SP01    ','" +
-         order + "','" + list + "','" + line + "','" + compl_ + "','" + seq + "'," + Lit(item, 16) +
-         ",'" + rev + "','" + quantity + "')";
+// Order 501's allocations from PRODUTO-A revision A for 3 units: SQLite gets
+// the requirement in integer thousandths and the decimal text of it, the
+// other databases the exact decimal arithmetic.
+std::string AllocationInsert(fab::test::DbKind db) {
+  const std::string components = kComponentColumns;
+  const std::string head =
+      "INSERT INTO ADMAALOC (AALOC_EMPRESA,AALOC_UNIDADE,AALOC_NUM_OP,AALOC_LISTA,AALOC_LINHA,"
+      "AALOC_COMPL,AALOC_SEQ_MONTAGEM,AALOC_COD_ITEM,AALOC_REVISAO,AALOC_QTD_REQ) SELECT "
+      "'01','SP01    ','0000000501'," +
+      components + ",";
+  const std::string structure =
+      " FROM ENGAESTE WHERE AESTE_COD_PRODUTO = 'PRODUTO-A       ' AND AESTE_REV_PRODUTO = 'A '";
+  const std::string per_unit = "CASE WHEN AESTE_QTD_UTIL > 0 THEN AESTE_QTD_UTIL ELSE 0 END";
+  const std::string order_by =
+      " ORDER BY AESTE_SEQ_MONTAGEM,AESTE_LISTA,AESTE_LINHA,AESTE_COMPL,AESTE_COD_COMP,"
+      "AESTE_REV_COMP";
+  if (db == fab::test::DbKind::kSqlite) {
+    return head + "printf('%d.%03d',REQ / 1000,REQ % 1000) FROM (SELECT " + components +
+           ",PER_UNIT / 100000000 * 3000 + (PER_UNIT % 100000000 * 0 + (PER_UNIT % 100000000 * "
+           "3000 + 50000000) / 10000) / 10000 AS REQ FROM (SELECT " +
+           components + ",CAST(ROUND(" + per_unit + " * 100000000) AS INTEGER) AS PER_UNIT" +
+           structure + ") U) R WHERE REQ < 100000000000" + order_by;
+  }
+  return head + "REQ FROM (SELECT " + components + ",ROUND(" + per_unit + " * 3.000,3) AS REQ" +
+         structure + ") R WHERE REQ < 100000000" + order_by;
 }
 
 // The counter is raised and read back: in one statement on PostgreSQL, in two
@@ -231,8 +244,7 @@ TEST_P(GenRoutinesTest, Add61010NumbersTheOrderAndWritesItsAllocationsFromTheStr
   std::vector<std::string> expected = CounterStatements(GetParam());
   expected.insert(
       expected.end(),
-      {kStructureRead,
-       "INSERT INTO CPRAOPSF (AOPSF_EMPRESA,AOPSF_UNIDADE,AOPSF_NUM_OP,AOPSF_COD_ITEM,"
+      {"INSERT INTO CPRAOPSF (AOPSF_EMPRESA,AOPSF_UNIDADE,AOPSF_NUM_OP,AOPSF_COD_ITEM,"
        "AOPSF_TIPO_OP,AOPSF_REVISAO,AOPSF_APLICACAO,AOPSF_COD_PROJETO,AOPSF_LOTE,"
        "AOPSF_DATA_EMISSAO,AOPSF_DATA_EFET,AOPSF_HORA_EFET,AOPSF_DATA_INI,AOPSF_HORA_INI,"
        "AOPSF_DATA_ENC,AOPSF_DATA_TER,AOPSF_NUM_ULT_PARC,AOPSF_QTD_FABRICAR,AOPSF_QTD_FABRICAD,"
@@ -243,10 +255,7 @@ TEST_P(GenRoutinesTest, Add61010NumbersTheOrderAndWritesItsAllocationsFromTheStr
            ",'LOTE-7         ','20261216','00000000',"
            "'0000000000','20261210','0000000000','00000000','00000000','00','3.000','0','01',"
            "'FO-1           ','FO-2           ','S','20261218','PLANEJADOR     ')",
-       AllocationInsert("0000000501", "001", "001", "000", "010", "COMP-2", "  ", "0.999"),
-       AllocationInsert("0000000501", "002", "001", "000", "010", "COMP-3", "B ", "4.500"),
-       AllocationInsert("0000000501", "001", "002", "000", "020", "COMP-1", "A ", "6.000"),
-       AllocationInsert("0000000501", "001", "001", "000", "030", "COMP-4", "  ", "0.000")});
+       AllocationInsert(GetParam())});
   EXPECT_EQ(JournaledStatements(), expected);
 
   EXPECT_EQ(Rows("SELECT AOPSF_NUM_OP,AOPSF_COD_ITEM,AOPSF_REVISAO,AOPSF_DATA_INI,AOPSF_DATA_NEC,"
@@ -285,6 +294,61 @@ TEST_P(GenRoutinesTest, Add61010ScalesThePerUnitQuantitiesRoundingToThousandths)
     for (const std::string& row : Allocations(std::string(v.num_op.View())))
       got.push_back(row.substr(row.rfind('|') + 1));
     EXPECT_EQ(got, c.quantities);
+  }
+}
+
+// Counts the allocations of an order's component that hold `quantity`,
+// compared in SQL with its decimal text.
+std::string AllocationsHolding(const std::string& order, const std::string& comp,
+                               const std::string& quantity) {
+  return "SELECT COUNT(*) FROM ADMAALOC WHERE AALOC_NUM_OP = '" + order +
+         "' AND AALOC_COD_ITEM = " + Lit(comp, 16) + " AND AALOC_QTD_REQ = '" + quantity + "'";
+}
+
+// Awkward quantities: each allocation holds what a row-by-row INSERT of the
+// requirement's decimal text stored (compared in SQL with that text).
+// SQLite keeps a quantity per unit of 0.0005 as it came; PostgreSQL's
+// NUMERIC(11,3) holds it as 0.001.
+TEST_P(GenRoutinesTest, Add61010StoresTheRequirementsARowByRowInsertStored) {
+  Exec("DELETE FROM ENGAESTE");
+  const char* const per_unit[] = {"0.333", "0.0005", "0.999", "1", "1.001", "12345.678"};
+  int seq = 0;
+  for (const char* quantity : per_unit) {
+    ++seq;
+    AddComponent("PRODUTO-Q", "A ", "Q" + std::to_string(seq), "  ", quantity,
+                 "0" + std::to_string(seq) + "0", "001", "001", "000");
+  }
+  const bool sqlite = GetParam() == fab::test::DbKind::kSqlite;
+  struct Case {
+    std::uint64_t order_thousandths;
+    std::vector<std::string> quantities;  // Q1..Q6; "" for no allocation
+  };
+  const Case cases[] = {
+      {2500, {"0.833", sqlite ? "0.001" : "0.003", "2.498", "2.500", "2.503", "30864.195"}},
+      {7000, {"2.331", sqlite ? "0.004" : "0.007", "6.993", "7.000", "7.007", "86419.746"}},
+      // The largest order: 0.999 times it needs the pieces; 1.001 times it does not fit.
+      {99999999999,
+       {"33300000.000", sqlite ? "50000.000" : "100000.000", "99899999.999", "99999999.999", "",
+        ""}},
+      {1, {"0.000", "0.000", "0.001", "0.001", "0.001", "12.346"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order_thousandths);
+    auto v = NewOrder("PRODUTO-Q", "A ", c.order_thousandths);
+    EXPECT_EQ(CallModule(add61010_, v), 0);
+    const std::string order(v.num_op.View());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < c.quantities.size(); ++i) {
+      const std::string& quantity = c.quantities[i];
+      if (quantity.empty()) continue;
+      const std::string comp = "Q" + std::to_string(i + 1);
+      expected.push_back(std::string(comp).append("|").append(quantity));
+      EXPECT_EQ(QueryOne(AllocationsHolding(order, comp, quantity)), "1") << comp;
+    }
+    EXPECT_EQ(Rows("SELECT AALOC_COD_ITEM,AALOC_QTD_REQ FROM ADMAALOC WHERE AALOC_NUM_OP = '" +
+                       order + "' ORDER BY AALOC_SEQ_MONTAGEM",
+                   {1}),
+              expected);
   }
 }
 
@@ -505,37 +569,60 @@ TEST_P(ConcurrencyTest, Add61010NeverTakesTheNumberOfACounterCommittedMeanwhile)
 // --- ADD61020 -------------------------------------------------------------
 
 TEST_P(GenRoutinesTest, Add61020LinksAnOrderToOneParent) {
-  auto link = [&](const char* parent, const char* order) {
+  auto link = [&](const char* parent, const char* order, const char* kind = nullptr) {
     Add61020Params::Values v;
     v.num_op_pai.Fill('0');
     v.num_op.Fill('0');
     std::memcpy(v.num_op_pai.bytes, parent, 10);
     std::memcpy(v.num_op.bytes, order, 10);
     FillTrailing(v);
+    if (kind != nullptr) v.tipo_sgbd.Set(kind);
     return CallModule(add61020_, v);
   };
+  auto read = [](const std::string& order) {
+    return "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_EMPRESA = '01' AND AOPPA_UNIDADE = "
+           "'SP01    ' AND AOPPA_NUM_OP = '" +
+           order + "'";
+  };
+  auto insert = [](const std::string& parent, const std::string& order) {
+    return "INSERT INTO CPRAOPPA (AOPPA_EMPRESA,AOPPA_UNIDADE,AOPPA_NUM_OP,AOPPA_NUM_OP_PAI) "
+           "VALUES ('01','SP01    ','" +
+           order + "','" + parent + "')";
+  };
+  // PostgreSQL's driver answers an INSERT of no row as a success: the row
+  // handed back says whether the link was written.
+  const std::string do_nothing =
+      std::string(" ON CONFLICT DO NOTHING") +
+      (GetParam() == fab::test::DbKind::kPostgres ? " RETURNING AOPPA_NUM_OP_PAI" : "");
+  // A new link is written at once; the existing one is read only when the
+  // INSERT did nothing.
   EXPECT_EQ(link("0000000501", "0000000502"), 0);
-  const std::string read =
-      "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_EMPRESA = '01' AND AOPPA_UNIDADE = "
-      "'SP01    ' AND AOPPA_NUM_OP = '0000000502'";
   EXPECT_EQ(JournaledStatements(),
-            (std::vector<std::string>{
-                read,
-                "INSERT INTO CPRAOPPA (AOPPA_EMPRESA,AOPPA_UNIDADE,AOPPA_NUM_OP,"
-                "AOPPA_NUM_OP_PAI) VALUES ('01','SP01    ','0000000502','0000000501')"}));
+            std::vector<std::string>{insert("0000000501", "0000000502") + do_nothing});
   ClearJournal();
   // The same link again is kept as it is; another parent is refused.
   EXPECT_EQ(link("0000000501", "0000000502"), 0);
   EXPECT_NE(link("0000000503", "0000000502"), 0);
-  EXPECT_EQ(JournaledStatements(), (std::vector<std::string>{read, read}));
+  EXPECT_EQ(JournaledStatements(),
+            (std::vector<std::string>{
+                insert("0000000501", "0000000502") + do_nothing, read("0000000502"),
+                insert("0000000503", "0000000502") + do_nothing, read("0000000502")}));
+  // A database kind without ON CONFLICT reads first, and the same holds.
+  ClearJournal();
+  EXPECT_EQ(link("0000000501", "0000000505", "ORACLE"), 0);
+  EXPECT_EQ(link("0000000501", "0000000505", "ORACLE"), 0);
+  EXPECT_NE(link("0000000503", "0000000505", "ORACLE"), 0);
+  EXPECT_EQ(JournaledStatements(),
+            (std::vector<std::string>{read("0000000505"), insert("0000000501", "0000000505"),
+                                      read("0000000505"), read("0000000505")}));
   // Zeros, or an order its own parent, are not links.
   ClearJournal();
   EXPECT_NE(link("0000000000", "0000000504"), 0);
   EXPECT_NE(link("0000000504", "0000000000"), 0);
   EXPECT_NE(link("0000000504", "0000000504"), 0);
   EXPECT_EQ(JournaledStatements(), std::vector<std::string>{});
-  EXPECT_EQ(Rows("SELECT AOPPA_NUM_OP,AOPPA_NUM_OP_PAI FROM CPRAOPPA"),
-            std::vector<std::string>{"0000000502|0000000501"});
+  EXPECT_EQ(Rows("SELECT AOPPA_NUM_OP,AOPPA_NUM_OP_PAI FROM CPRAOPPA ORDER BY AOPPA_NUM_OP"),
+            (std::vector<std::string>{"0000000502|0000000501", "0000000505|0000000501"}));
 }
 
 // --- CHG62010 -------------------------------------------------------------
@@ -709,13 +796,53 @@ TEST_P(Rtn50260Test, CountsBackInProductionWorkingDays) {
     EXPECT_EQ(StartDate(c.need, c.lead, c.cycle, c.anticipation, &message), c.start) << c.need;
     EXPECT_EQ(message, "00000") << c.need;
   }
+  // The need date and the start day in one read; nothing to count, the need
+  // date's row alone.
   ClearJournal();
   std::string message;
   StartDate(16122026, 1, 1, 0, &message);
+  StartDate(16122026, 0, 0, 0, &message);
   EXPECT_EQ(JournaledStatements(),
             (std::vector<std::string>{
-                "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = '20261216'",
-                "SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < '20261216' AND ACALE_SEQ_PROD "
+                "SELECT (SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < '20261216' AND "
+                "ACALE_SEQ_PROD <> '000' ORDER BY ACALE_DATA DESC LIMIT 1 OFFSET 1) FROM CPRACALE "
+                "WHERE ACALE_DATA = '20261216'",
+                "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = '20261216'"}));
+}
+
+// A database kind that cannot skip rows reads the need date, then walks the
+// working days before it; the dates are the same.
+TEST_P(Rtn50260Test, WalksTheWorkingDaysWhereRowsCannotBeSkipped) {
+  struct Case {
+    std::uint64_t need;
+    std::uint64_t lead;
+    const char* start;
+    const char* message;
+  };
+  const Case cases[] = {
+      {28122026, 1, "24122026", "00000"},
+      {11012027, 1, "31122026", "00000"},
+      {2122026, 2, "########", kCalendarCannotAnswer},
+  };
+  for (const Case& c : cases) {
+    Rtn50260Params::Values v;
+    v.funcao.Set("2");
+    v.data_ini.Fill('#');
+    v.data_nec.SetScaled(c.need);
+    v.prz_entrega.SetScaled(c.lead);
+    v.ciclo_fab.SetZero();
+    v.dias_antecipacao.SetZero();
+    FillTrailing(v);
+    v.tipo_sgbd.Set("ORACLE");
+    ClearJournal();
+    CallModule(rtn50260_, v);
+    EXPECT_EQ(v.data_ini.View(), c.start) << c.need;
+    EXPECT_EQ(v.cod_mensagem.View(), c.message) << c.need;
+  }
+  EXPECT_EQ(JournaledStatements(),
+            (std::vector<std::string>{
+                "SELECT ACALE_SEQ_PROD FROM CPRACALE WHERE ACALE_DATA = '20261202'",
+                "SELECT ACALE_DATA FROM CPRACALE WHERE ACALE_DATA < '20261202' AND ACALE_SEQ_PROD "
                 "<> '000' ORDER BY ACALE_DATA DESC"}));
 }
 

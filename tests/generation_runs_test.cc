@@ -19,6 +19,7 @@
 #include "mrp/mrpvmogn.h"
 #include "mrp/run_register.h"
 #include "rtn/rtn50330.h"
+#include "tests/support/generation_requests.h"
 #include "tests/support/test_db.h"
 
 namespace fab {
@@ -123,51 +124,23 @@ class GenerationRunsTest : public DbTest {
 
   // The engine's request for two RUN-TOP, as its window makes it.
   static void EngineRequest(MrpvmognParams::Values& v) {
-    v.origem_chamada.Set(kMrpvmognWindowName);
+    test::MadeItemEngineRequest(v);
     v.cod_item.Set("RUN-TOP");
-    v.revisao.Set("01");
     v.descricao.Set("Peca RUN-TOP");
-    v.unid_medida.Set("PC");
-    v.procedencia.Set("F");
-    v.prz_entrega.SetScaled(1);
-    v.ciclo_fab.SetScaled(1);
-    v.lt_economico.SetZero();
-    v.ped_multiplo.SetZero();
     v.qtd_fabricar.SetScaled(2000);
     v.data_nec.SetScaled(30062027);
-    v.ignora_erro_eng.Set("N");
-    v.ind_estrutura.Set("S");
-    v.usa_ref_item.Set("N");
-    v.copia_ref.Set("N");
-    v.tipo_proc.Set("F");
-    v.aplica_lote_eco.Set("0");
-    v.aplica_multiplo.Set("0");
-    v.aglutina.Set("0");
     v.programa.Set(kProgram);
     v.matricula.Set(kUser);
-    SetMessage(v.cod_mensagem, "00000");
   }
 
   // The routine's request for two RUN-TOP.
   static void RoutineRequest(Rtn50330Params::Values& v) {
+    test::PlainRoutineRequest(v);
     v.cod_item.Set("RUN-TOP");
-    v.revisao.Set("01");
     v.data_nec.SetScaled(30062027);
     v.qtd_fabricar.SetScaled(2000);
-    v.rev_fo.Set("R0");
-    v.ignora_estrutura.Set("S");
-    v.ind_estrutura.Set("S");
-    for (Text<1>* flag :
-         {&v.ind_op_1, &v.ind_op_2, &v.ind_op_3, &v.ind_op_4, &v.ind_op_5, &v.ind_op_6, &v.ind_op_7,
-          &v.nao_usado, &v.usa_aplicacao, &v.busca_aplicacao, &v.reserva_aplicacao,
-          &v.repete_aplicacao, &v.exige_lote_econ})
-      flag->Set("N");
-    v.tipo_proc.Set("F");
-    v.arredonda_lote.Set("0");
-    v.arredonda_mult.Set("0");
     v.pgm_chamador.Set(kProgram);
     v.cod_usuario.Set(kUser);
-    SetMessage(v.cod_mensagem, "00000");
   }
 
   // One run through the engine or the routine, on the handles given.

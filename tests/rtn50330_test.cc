@@ -25,6 +25,7 @@
 #include "frame/report.h"
 #include "frame/statement_cycle.h"
 #include "rtn/rtn50330.h"
+#include "tests/support/generation_requests.h"
 #include "tests/support/test_db.h"
 
 namespace fab {
@@ -181,35 +182,17 @@ class Rtn50330Test : public DbTest {
   Rtn50330Params::Values Request(const char* item, std::uint64_t quantity,
                                  const char* need = "30062027", const char* user = kUser) {
     Rtn50330Params::Values v;
+    test::PlainRoutineRequest(v);
     v.cod_item.Set(item);
-    v.revisao.Set("01");
-    v.area_op_1.Set("");
     v.cod_projeto.Set("PROJ-1");
-    v.aplicacao.Set("");
     v.data_nec.SetScaled(std::stoull(need));
     v.qtd_fabricar.SetScaled(quantity * 1000);
-    v.rev_fo.Set("R0");
     v.codigo_fo_1.Set("PEDIDO-FO-1");
     v.codigo_fo_2.Set("PEDIDO-FO-2");
-    v.ignora_estrutura.Set("S");
-    v.ind_estrutura.Set("S");
-    for (Text<1>* flag : {&v.ind_op_1, &v.ind_op_2, &v.ind_op_3, &v.ind_op_4, &v.ind_op_5,
-                          &v.ind_op_6, &v.ind_op_7, &v.nao_usado})
-      flag->Set("N");
-    v.usa_aplicacao.Set("N");
-    v.busca_aplicacao.Set("N");
-    v.reserva_aplicacao.Set("N");
-    v.chave_aplicacao.Set("");
-    v.repete_aplicacao.Set("N");
-    v.exige_lote_econ.Set("N");
-    v.tipo_proc.Set("F");
-    v.arredonda_lote.Set("0");
-    v.arredonda_mult.Set("0");
     v.qtd_ops.Fill('9');
     v.qtd_erros.Fill('9');
     v.pgm_chamador.Set(kProgram);
     v.cod_usuario.Set(user);
-    SetMessage(v.cod_mensagem, "00000");
     FillTrailing(v);
     return v;
   }

@@ -66,4 +66,8 @@ bool InsertGenerationTree(const BenchDatabase& db, int branches, int parts) {
   return ok;
 }
 
+bool GatherStatistics(const BenchDatabase& db) {
+  return Exec(db, db.kind.Equals("POSTGRESQL") ? "VACUUM ANALYZE" : "ANALYZE");
+}
+
 }  // namespace fab::bench

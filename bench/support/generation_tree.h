@@ -17,6 +17,12 @@ std::string TreeCode(const char* prefix, int n);
 // Writes the tree and its items; false (the cause printed) on a failure.
 bool InsertGenerationTree(const BenchDatabase& db, int branches, int parts);
 
+// Gathers the planner's statistics (ANALYZE), as a database in use has them:
+// without them PostgreSQL joins ADMAPEST to the allocations by a filter over
+// all its rows. PostgreSQL also vacuums, so that its autovacuum does not
+// start on the freshly written tables in the middle of a benchmark.
+bool GatherStatistics(const BenchDatabase& db);
+
 }  // namespace fab::bench
 
 #endif  // FABRICA_BENCH_SUPPORT_GENERATION_TREE_H_

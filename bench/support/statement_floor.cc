@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "bench/support/paired.h"
 #include "frame/statement_cycle.h"
 
 namespace fab::bench {
@@ -25,6 +26,10 @@ void Record(const char* text, void* context) {
 std::string KindOf(const std::string& text) {
   std::string verb = text.substr(0, text.find(' '));
   if (text.find("CPRAOPSF,ADMAALOC") != std::string::npos) return verb + " allocations";
+  // An INSERT names its table first, whatever it selects from.
+  const std::string insert = "INSERT INTO ";
+  if (text.rfind(insert, 0) == 0)
+    return verb + " " + text.substr(insert.size(), text.find(' ', insert.size()) - insert.size());
   // The lock register names CPRAOPSF in its rows: it is looked for first.
   for (const char* table : {"GRLALOCK", "GRLAGERA", "CPRACALE", "ENGAIREV", "GRLANUOP", "ENGAESTE",
                             "CPRAOPSF", "ADMAALOC", "CPRAOPPA"}) {
@@ -143,6 +148,39 @@ bool FloorReplayer::Replay(const std::vector<FloorStatement>& floor) {
     if (statement.ends_order) db.CommitAndAutocommitOn();
   }
   return ok;
+}
+
+bool Floors::Of(const Recording& recording) {
+  const auto numbers = OrderNumbers(recording.texts);
+  orders = static_cast<double>(numbers.size());
+  if (numbers.empty()) return false;
+  writes = BuildFloor(recording.texts, numbers, IsFloorInsert);
+  statements = BuildFloor(recording.texts, numbers, [](const std::string& text) {
+    return IsFloorInsert(text) || IsAllocationRead(text);
+  });
+  return true;
+}
+
+void Floors::Print(const std::string& what, const Recording& recording,
+                   const std::string& extra) const {
+  std::fprintf(stderr,
+               "%s: %.0f orders; per order %.2f statements%s (floor: %.2f statements, second "
+               "floor %.2f, 1 commit)\n",
+               what.c_str(), orders, static_cast<double>(recording.texts.size()) / orders,
+               extra.c_str(), static_cast<double>(writes.size()) / orders,
+               static_cast<double>(statements.size()) / orders);
+  recording.PrintBreakdown();
+}
+
+void TimeAgainstFloor(benchmark::State& state, const std::function<bool()>& run,
+                      FloorReplayer& replayer, const std::vector<FloorStatement>& floor,
+                      double orders) {
+  TimePaired(state, run, [&] { return replayer.Replay(floor); });
+  // The module counter holds the run's seconds over all iterations.
+  const double seconds = state.counters["module"].value;
+  state.counters["orders"] = orders;
+  if (seconds > 0)
+    state.counters["orders/s"] = orders * static_cast<double>(state.iterations()) / seconds;
 }
 
 }  // namespace fab::bench

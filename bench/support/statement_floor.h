@@ -5,6 +5,8 @@
 #ifndef FABRICA_BENCH_SUPPORT_STATEMENT_FLOOR_H_
 #define FABRICA_BENCH_SUPPORT_STATEMENT_FLOOR_H_
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -74,6 +76,26 @@ class FloorReplayer {
   SqlText<8000> text_;
   CallSite sysqler_{"PGMS\\SYSQLER.DLL"};
 };
+
+// A recorded run's two floors: its writes with one commit per order; and
+// those with the allocation statements as the run sent them, every row read.
+struct Floors {
+  std::vector<FloorStatement> writes;
+  std::vector<FloorStatement> statements;
+  double orders = 0;
+
+  // Builds both; false when the recording holds no order.
+  bool Of(const Recording& recording);
+  // The counts per order on standard error (`what` first, `extra` after the
+  // statement count), then the recording's breakdown.
+  void Print(const std::string& what, const Recording& recording, const std::string& extra) const;
+};
+
+// A run timed against one of its floors replayed on the same connection
+// (TimePaired), with the counters "orders" and "orders/s".
+void TimeAgainstFloor(benchmark::State& state, const std::function<bool()>& run,
+                      FloorReplayer& replayer, const std::vector<FloorStatement>& floor,
+                      double orders);
 
 }  // namespace fab::bench
 
