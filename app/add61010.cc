@@ -243,8 +243,8 @@ bool InsertAllocations(fab::DbSession& db, const Add61010Params& p) {
 }
 
 // Takes back the order this call wrote when its allocations could not be
-// written (under PostgreSQL inside a transaction the failure has already
-// spoilt it, and this fails too).
+// written. This works inside the caller's transaction too: the PostgreSQL
+// driver rolls back only the failed statement, not the transaction.
 void DeleteOrder(fab::DbSession& db, const Add61010Params& p) {
   {
     fab::SqlTextBuilder sql = ws.texto_sql.Begin();

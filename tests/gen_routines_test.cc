@@ -37,6 +37,7 @@
 #include "frame/module.h"
 #include "frame/numbers.h"
 #include "frame/odbc.h"
+#include "frame/report.h"
 #include "frame/statement_cycle.h"
 #include "tests/support/test_db.h"
 
@@ -421,6 +422,27 @@ TEST_P(GenRoutinesTest, Add61010WritesNothingWhenTheStructureCannotBeRead) {
     EXPECT_NE(CallModule(add61010_, v), 0);
     EXPECT_EQ(v.num_op.View(), "0000000000");
   }
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), "0");
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM ADMAALOC"), "0");
+}
+
+// Inside the caller's transaction, as the generation brackets each order: the
+// failure is reported once, and the caller's commit leaves no order behind.
+TEST_P(GenRoutinesTest, Add61010InsideATransactionLeavesNoOrderWhenTheStructureCannotBeRead) {
+  test::HiddenTable hidden(database(), "ENGAESTE");
+  std::int16_t status = 0;
+  CallSite sysqler{"PGMS\\SYSQLER.DLL"};
+  Binary4 environment = env();
+  Binary4 connection = conn();
+  DbSession db(kind(), environment, connection, sysqler, status);
+  db.AutocommitOff();
+  const std::uint64_t failures = FailureCount();
+  auto v = NewOrder("PRODUTO-A", "A ", 1000);
+  EXPECT_NE(CallModule(add61010_, v), 0);
+  EXPECT_EQ(v.num_op.View(), "0000000000");
+  EXPECT_EQ(FailureCount(), failures + 1);
+  odbc::Transact(environment, connection, SQL_COMMIT);
+  odbc::SetConnectOption(connection, SQL_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
   EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), "0");
   EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM ADMAALOC"), "0");
 }
