@@ -18,16 +18,10 @@ namespace {
 using fab::mrp::BlocoAno;
 using fab::mrp::EntradaPeriodo;
 
-struct RowArea {
-  fab::Digits<8> acale_data;
-  fab::Digits<3> acale_seq_prod;
-  fab::Digits<3> acale_seq_adm;
-};
-
 struct ProgramStorage {
   fab::Binary4 handle_comando;
   fab::SqlText<1000> texto_sql;
-  RowArea row;
+  fab::mrp::DiaCal row;  // date and the two sequences only
   fab::Digits<8> data_inicial;
   fab::Digits<8> data_final;
   std::int16_t status = 0;
@@ -111,8 +105,8 @@ std::int16_t Run(MrppauxcParams& p) {
       continue;
     }
     AnoEmMontagem& montagem = anos[ano - primeiro_ano];
-    const bool prod = ws.row.acale_seq_prod.View() != "000";
-    const bool adm = ws.row.acale_seq_adm.View() != "000";
+    const bool prod = ws.row.DiaProducao();
+    const bool adm = ws.row.DiaAdministrativo();
     montagem.ano.Inclui(data, adm, prod);
     if (prod) ++montagem.dias_prod;
     for (char codigo : kCodigosComTabela) {

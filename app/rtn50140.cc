@@ -6,7 +6,6 @@
 #include "app/rtn50140.h"
 
 #include <string>
-#include <string_view>
 
 #include "app/generation_messages.h"
 #include "app/unknown_function.h"
@@ -39,11 +38,9 @@ bool HasDate(const fab::Digits<8>& ymd) {
   return ymd.IsNumeric() && ymd.Scaled() != 0;
 }
 
-// DD/MM/YYYY of a YYYYMMDD column holding a date.
+// A YYYYMMDD column holding a date, as people read it.
 std::string Shown(const fab::Digits<8>& ymd) {
-  const std::string_view d = ymd.View();
-  return std::string(d.substr(6, 2)) + "/" + std::string(d.substr(4, 2)) + "/" +
-         std::string(d.substr(0, 4));
+  return fab::DataMostrada(fab::DataCivil::DeYmd(static_cast<std::uint32_t>(ymd.Scaled())));
 }
 
 std::string Note(const fab::Text<2>& revisao, const RevisionRow& r, bool efetiva) {

@@ -12,23 +12,14 @@
 #include "frame/dates.h"
 #include "frame/sql_text.h"
 #include "frame/statement_cycle.h"
+#include "mrp/calendar.h"
 
 namespace {
-
-struct CalendarRow {
-  fab::Digits<4> acale_ano2;
-  fab::Digits<3> acale_seq_prod;
-  fab::Digits<3> acale_seq_adm;
-  fab::Digits<3> acale_seq_ano;
-  fab::Digits<8> acale_data_seq;
-  fab::Digits<3> acale_periodo;
-};
 
 struct ProgramStorage {
   fab::Binary4 handle_comando;
   fab::SqlText<300> texto_sql;
-  fab::Digits<8> acale_data;
-  CalendarRow dia;
+  fab::mrp::DiaCal dia;
   std::int16_t status = 0;
   fab::CallSite sysqler{"PGMS\\SYSQLER.DLL"};
 };
@@ -39,12 +30,9 @@ constexpr std::array<const char*, 7> kDiasDaSemana = {
     "SEGUNDA-FEIRA", "TERCA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
     "SEXTA-FEIRA",   "SABADO",      "DOMINGO"};
 
-std::string Description(const fab::DataCivil& data, const fab::Digits<8>& dmy, bool producao,
-                        bool administrativo) {
-  const std::string_view d = dmy.View();
+std::string Description(const fab::DataCivil& data, bool producao, bool administrativo) {
   std::string text = std::string(kDiasDaSemana[static_cast<std::size_t>(fab::DiaDaSemana(data))]) +
-                     " " + std::string(d.substr(0, 2)) + "/" + std::string(d.substr(2, 2)) + "/" +
-                     std::string(d.substr(4, 4)) + " - ";
+                     " " + fab::DataMostrada(data) + " - ";
   if (producao && administrativo) return text + "PRODUCAO E ADMINISTRACAO";
   if (producao) return text + "SO PRODUCAO";
   if (administrativo) return text + "SO ADMINISTRACAO";
@@ -63,11 +51,11 @@ std::int16_t Run(Rtn50190Params& p) {
     fab::SetMessage(p.cod_mensagem, kInvalidDate);
     return 0;
   }
-  CalendarRow& r = ws.dia;
-  fab::DmyToYmd(p.data, ws.acale_data);
+  fab::mrp::DiaCal& r = ws.dia;
+  fab::DmyToYmd(p.data, r.acale_data);
   ws.texto_sql.Begin() << "SELECT ACALE_ANO2,ACALE_SEQ_PROD,ACALE_SEQ_ADM,ACALE_SEQ_ANO,"
                           "ACALE_DATA_SEQ,ACALE_PERIODO FROM CPRACALE WHERE ACALE_DATA = "
-                       << fab::Quoted(ws.acale_data);
+                       << fab::Quoted(r.acale_data);
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   fab::Lookup lookup;
   {
@@ -86,8 +74,8 @@ std::int16_t Run(Rtn50190Params& p) {
     return 0;
   }
   fab::ReplaceNuls(reinterpret_cast<char*>(&r), sizeof r);
-  const bool producao = r.acale_seq_prod.View() != "000";
-  const bool administrativo = r.acale_seq_adm.View() != "000";
+  const bool producao = r.DiaProducao();
+  const bool administrativo = r.DiaAdministrativo();
   p.ano_planej = r.acale_ano2;
   p.seq_prod = r.acale_seq_prod;
   p.seq_adm = r.acale_seq_adm;
@@ -96,7 +84,7 @@ std::int16_t Run(Rtn50190Params& p) {
   p.periodo = r.acale_periodo;
   p.dia_producao.SetScaled(producao ? 1 : 0);
   p.dia_administrativo.SetScaled(administrativo ? 1 : 0);
-  p.descricao_dia.Set(Description(data, p.data, producao, administrativo));
+  p.descricao_dia.Set(Description(data, producao, administrativo));
   if (!producao) fab::SetMessage(p.cod_mensagem, kNotProductionDay);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "frame/civil_date.h"
 
+#include <cstdio>
+
 namespace fab {
 
 // Days from civil and back: the era-based method (eras of 400 years, years
@@ -67,6 +69,12 @@ DataCivil Pascoa(int ano) {
 
 std::uint32_t NumeroDoDia(const DataCivil& data) {
   return static_cast<std::uint32_t>(DiasCorridos(data) - DiasCorridos({2000, 1, 1}) + 1);
+}
+
+std::string DataMostrada(const DataCivil& data) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d/%02d/%04d", data.dia, data.mes, data.ano);
+  return text;
 }
 
 }  // namespace fab

@@ -5,6 +5,7 @@
 #define FABRICA_FRAME_CIVIL_DATE_H_
 
 #include <cstdint>
+#include <string>
 
 namespace fab {
 
@@ -31,6 +32,9 @@ bool DataValida(const DataCivil& data);
 // Days since 1 January 1970 (negative before), and back.
 std::int64_t DiasCorridos(const DataCivil& data);
 DataCivil DataDosDias(std::int64_t dias);
+
+// "DD/MM/YYYY", as dates are shown to people.
+std::string DataMostrada(const DataCivil& data);
 
 // 0 Monday .. 6 Sunday.
 int DiaDaSemana(const DataCivil& data);
