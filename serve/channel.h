@@ -1,0 +1,48 @@
+// The local socket between the front of `fabrica serve` and a session's
+// worker process. Each message is one JSON value: a 4-byte big-endian
+// length, then its UTF-8 text. Either side may end the other by closing its
+// end; a receive then reports that the peer ended.
+#ifndef FABRICA_SERVE_CHANNEL_H_
+#define FABRICA_SERVE_CHANNEL_H_
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/status.h"
+
+namespace fab::serve {
+
+// No screen or answer comes near this; a larger length means a broken peer.
+inline constexpr std::uint32_t kMaxMessageBytes = 16U << 20;
+
+class Channel {
+ public:
+  // Takes ownership of `fd` (a connected stream socket); -1 for none.
+  explicit Channel(int fd = -1) : fd_(fd) {}
+  ~Channel();
+  Channel(Channel&& other) noexcept;
+  Channel& operator=(Channel&& other) noexcept;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  // A connected pair, for a worker to be spawned with one end.
+  static Status Pair(Channel* front, Channel* worker);
+
+  bool open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Closes the socket: the peer's next receive reports that this side ended.
+  void Close();
+
+  Status Send(const nlohmann::json& message);
+  // Waits for the next message, at most `timeout_ms` milliseconds (< 0: no
+  // limit). Fails with the cause: the peer ended, a timeout, a broken message.
+  Status Receive(nlohmann::json* message, int timeout_ms = -1);
+
+ private:
+  int fd_;
+};
+
+}  // namespace fab::serve
+
+#endif  // FABRICA_SERVE_CHANNEL_H_
