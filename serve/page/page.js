@@ -182,10 +182,77 @@
     show('menu', state.windows.length === 0);
   }
 
-  function openWindow(program) {
+  async function openWindow(program) {
     if (state.busy || state.windows.length) return;
     setMessage('');
-    busyWith(async () => handleReply(await api('POST', '/api/open', { program })));
+    await busyWith(async () => {
+      const entry = state.menu.find((e) => e.program === program) || {};
+      const set = entry.screenset ? await loadScreenset(entry.screenset, program) : null;
+      if (set && set.start && Array.isArray(set.start.key)) {
+        showStartForm(program, set);
+        return;
+      }
+      await handleReply(await api('POST', '/api/open', { program }));
+    });
+  }
+
+  // A window that needs its caller's key (a receipt note, ...) asks for it
+  // before it opens, as the window that would have called it.
+  function showStartForm(program, set) {
+    const parts = set.start.key;
+    const form = el('form', { class: 'start-form window', novalidate: true, data: { startFor: program } });
+    form.append(el('div', { class: 'window-bar' },
+      el('h2', { class: 'window-title', text: set.title || program }),
+      el('span', { class: 'window-program', text: program })));
+    const grid = el('div', { class: 'fields window-body' });
+    const inputs = parts.map((part, i) => {
+      const id = `start-${i + 1}`;
+      const input = el('input', {
+        id, type: 'text', autocomplete: 'off', maxLength: part.width || undefined,
+        value: part.value || '', placeholder: part.example || '', data: { start: String(i + 1) },
+      });
+      if (part.kind === 'digits') input.inputMode = 'numeric';
+      if (part.width) input.style.setProperty('--chars', String(Math.min(Math.max(part.width, 2), 60)));
+      grid.append(el('label', { htmlFor: id, text: part.label || `Chave ${i + 1}` }), input);
+      return input;
+    });
+    const buttons = el('div', { class: 'window-buttons' },
+      el('button', { type: 'submit', class: 'default', text: 'Abrir', data: { startOpen: 'true' } }),
+      el('button', {
+        type: 'button', text: 'Cancelar', data: { startCancel: 'true' },
+        onclick: () => { form.remove(); show('menu', true); },
+      }));
+    form.append(grid, el('div', { class: 'window-body' }, buttons));
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      let key = '';
+      for (const [i, part] of parts.entries()) {
+        const text = inputs[i].value.trim();
+        const width = part.width || text.length;
+        if (part.kind === 'digits') {
+          if (!/^\d*$/.test(text) || text.length > width) {
+            setMessage(`${part.label || 'Chave'}: use até ${width} algarismos.`, 'error');
+            inputs[i].focus();
+            return;
+          }
+          key += text.padStart(width, '0');
+        } else {
+          if ([...text].length > width) {
+            setMessage(`${part.label || 'Chave'}: no máximo ${width} caracteres.`, 'error');
+            inputs[i].focus();
+            return;
+          }
+          key += text.padEnd(width, ' ');
+        }
+      }
+      setMessage('');
+      form.remove();
+      busyWith(async () => handleReply(await api('POST', '/api/open',
+        { program, option: set.start.option ?? ' ', key })));
+    });
+    show('menu', false);
+    $('desk').append(form);
+    if (inputs[0]) inputs[0].focus();
   }
 
   async function logout() {
@@ -506,7 +573,7 @@
       const id = `f-${this.depth}-${field.name}`;
       const label = el('label', { htmlFor: id, text: field.label || field.name });
       let input;
-      if (field.choices) {
+      if (field.choices || field.choices_from) {
         input = el('select', { id, disabled: !field.input });
         for (const choice of field.choices) {
           input.append(el('option', { value: choice.value, text: choice.label }));
@@ -565,7 +632,8 @@
         const raw = fields[name];
         const layout = layoutOf(screen, name);
         const { field, input } = control;
-        if (field.choices) {
+        if (field.choices_from) this.fillChoices(field, input, screen);
+        if (field.choices || field.choices_from) {
           input.value = raw ?? '';
           if (input.value !== (raw ?? '') && raw !== undefined) {
             input.append(el('option', { value: raw, text: raw }));
@@ -593,6 +661,17 @@
       }
     }
 
+    // Choices read from a table of the record: its first `count_field` entries.
+    fillChoices(field, input, screen) {
+      const from = field.choices_from;
+      const table = ((screen.tables || {})[from.table]) || [];
+      const count = from.count_field ? Number((screen.fields || {})[from.count_field] || 0) : table.length;
+      const entries = table.slice(0, count).map((entry) => (typeof entry === 'string' ? entry : ''));
+      const current = [...input.options].map((o) => o.value);
+      if (current.length === entries.length && current.every((v, i) => v === entries[i])) return;
+      input.replaceChildren(...entries.map((text) => el('option', { value: text, text })));
+    }
+
     // Every input of the screenset, as the record wants it; null when one is
     // not acceptable (the message line says which).
     answerFields() {
@@ -602,7 +681,7 @@
         if (!field.input) continue;
         const layout = layoutOf(this.screen, name);
         const original = (this.screen.fields || {})[name];
-        if (field.choices) {
+        if (field.choices || field.choices_from) {
           out[name] = input.value;
         } else if (field.format === 'flag') {
           out[name] = input.checked ? field.on ?? '1' : field.off ?? '0';
@@ -625,11 +704,13 @@
     }
 
     // Raises the event of a button, a field or the list: {action, event,
-    // set: fields to post with it, then: events that follow while no
-    // message comes back}.
+    // set: fields to post with it}, or a list of them, raised one after the
+    // other while each comes back as a screen of this window with no message.
     raise(spec, fromField) {
-      state.chain = spec.then && spec.then.length ? { win: this, steps: [...spec.then] } : null;
-      send(this, { action: spec.action || 'C', event: spec.event || '', close: false }, fromField, spec.set);
+      const [first, ...rest] = eventList(spec);
+      if (!first) return;
+      state.chain = rest.length ? { win: this, steps: rest } : null;
+      send(this, { action: first.action || 'C', event: first.event || '', close: false }, fromField, first.set);
     }
 
     close() {
@@ -818,6 +899,11 @@
     }
   }
 
+  function eventList(spec) {
+    if (!spec) return [];
+    return (Array.isArray(spec) ? spec : [spec]).filter((e) => e && typeof e === 'object');
+  }
+
   // Posts an answer for a window; one at a time, the latest waiting one kept.
   function send(win, answer, fromField, set) {
     const post = () => {
@@ -850,7 +936,8 @@
       $('desk').append(win.node);
       win.update(screen);
       focusFirst(win.node);
-      if (set.start && set.start.length) state.chain = { win, steps: [...set.start] };
+      const opening = eventList(set.open);
+      if (opening.length) state.chain = { win, steps: opening };
     } else {
       win.update(screen);
     }

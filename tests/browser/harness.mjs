@@ -210,9 +210,18 @@ export class Tab {
   rows(program) { return this.window(program).locator('tbody tr.filled'); }
   row(n, program) { return this.window(program).locator(`tbody tr[data-row="${n}"]`); }
 
-  async openWindow(program) {
+  // Opens a window from the menu; `key` fills the parts of its start form
+  // (windows that take a caller's key), in order.
+  async openWindow(program, key) {
     await this.page.locator(`#menu [data-program="${program}"]`).click();
     await this.idle();
+    if (key) {
+      const form = this.page.locator(`[data-start-for="${program}"]`);
+      await form.waitFor();
+      for (const [i, part] of key.entries()) await form.locator(`[data-start="${i + 1}"]`).fill(part);
+      await form.locator('[data-start-open]').click();
+      await this.idle();
+    }
     await this.window(program).waitFor();
   }
 
