@@ -68,6 +68,37 @@ TEST_P(InquiryWindowsDemoTest, EveryWindowAnswers) {
   }
 }
 
+// The demo's long note fills more than one page in each of its three lists;
+// scrolled to its end, the last page row shows the last row.
+TEST_P(InquiryWindowsDemoTest, TheLongNoteScrolls) {
+  const struct {
+    const char* window;
+    const char* chave;
+    const char* linhas;
+    std::size_t row_width;
+    const char* last_row_start;
+  } kCases[] = {
+      {"PGMS\\INQ\\INQP7280", "0000005400000", "000000030", 138, "030O'RING-50"},
+      {"PGMS\\INQ\\INQP7180", "0000005400", "000000030", 237, "030 O'RING-50"},
+      {"PGMS\\INQ\\INQP7170", "0000005400CT000005400", "000000026", 74, "S10042028R$"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.window);
+    UseWindow(c.window);
+    UnloadModule(c.window);
+    WindowParams::Values v = Context(" ", c.chave);
+    ScriptedScreen screen = Play(
+        v, {Returns(c.window, "C", "CARREGA-GRUPO"),
+            Returns(c.window, "C", "MONTA-GRUPO", {{"POS-PAGINA", c.linhas}}), Closes(c.window)});
+    ASSERT_EQ(screen.calls().size(), 3u);
+    EXPECT_EQ(screen.calls()[1].fields.at("QTD-LINHAS"), c.linhas);
+    EXPECT_EQ(screen.calls()[1].fields.at("QTD-PAGINA"), "000000022");
+    const std::string last = test::PageRow(screen.calls()[2], 22, c.row_width);
+    EXPECT_EQ(last.substr(0, std::string(c.last_row_start).size()), c.last_row_start);
+    EXPECT_EQ(screen.calls()[2].fields.at("COD-MENSAGEM"), "00000");
+  }
+}
+
 // What a screen learns of the running window's related windows.
 class RelatedWindowsScreen : public ScreenOperation {
  public:
