@@ -18,6 +18,7 @@
     chain: null,      // {win, steps}: events that follow the one in flight
     busyShown: false, // SYBUSY "S" not yet followed by "N"
     dead: false,
+    alertOpen: false, // an alert waits to be closed before its ack
   };
 
   const $ = (id) => document.getElementById(id);
@@ -335,13 +336,17 @@
   }
 
   function showAlert(text) {
-    const dialog = $('alert');
     $('alert-text').textContent = text;
-    dialog.showModal();
-    // Acknowledged only once the person closed the box (OK or Esc).
-    dialog.addEventListener('close', () => {
-      busyWith(async () => handleReply(await api('POST', '/api/ack', {})));
-    }, { once: true });
+    state.alertOpen = true;
+    $('alert').showModal();
+  }
+
+  // The box closed (OK or Esc): only now does the window go on.
+  function acknowledge() {
+    if (!state.alertOpen) return;
+    state.alertOpen = false;
+    $('alert').close();
+    busyWith(async () => handleReply(await api('POST', '/api/ack', {})));
   }
 
   function showAbout(fields) {
@@ -798,7 +803,7 @@
       this.count = spec.count_field ? Number(fields[spec.count_field] || 0) : rows.length;
       this.position = spec.position_field ? Number(fields[spec.position_field] || 0) : 0;
       this.selected = spec.selection_field ? Number(fields[spec.selection_field] || 0) : this.selected;
-      const shown = this.paged ? Math.min(this.rows, this.count) : Math.min(rows.length, this.count || rows.length);
+      const shown = Math.min(this.paged ? this.rows : rows.length, this.count);
       const total = this.paged ? this.rows : Math.max(shown, this.rows);
       this.body.replaceChildren();
       for (let n = 1; n <= total; n += 1) {
@@ -1006,6 +1011,8 @@
       login(user, $('login-password').value);
     });
     $('logout').addEventListener('click', logout);
+    $('alert-ok').addEventListener('click', (event) => { event.preventDefault(); acknowledge(); });
+    $('alert').addEventListener('cancel', (event) => { event.preventDefault(); acknowledge(); });
     $('dead-again').addEventListener('click', () => window.location.reload());
     window.addEventListener('pagehide', closeOnLeave);
     start();

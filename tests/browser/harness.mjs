@@ -91,6 +91,16 @@ class ScratchDatabase {
     });
   }
 
+  // The first column of the first row of a query, as text, read with the
+  // database's own client (nothing secret on its command line).
+  scalar(sql) {
+    const result = this.file
+      ? runQuiet('isql', ['-k', `DRIVER=SQLite3;Database=${this.file}`, '-b', '-x0x09'], { input: `${sql}\n` })
+      : runQuiet('psql', ['-X', '-A', '-t', '-d', this.database, '-c', sql], { env: postgresEnv() });
+    if (result.status !== 0) throw new Error(`query failed: ${(result.stderr || result.stdout).trim()}`);
+    return result.stdout.split('\n')[0].trim();
+  }
+
   drop() {
     if (this.database) {
       runQuiet('dropdb', ['--if-exists', '--force', this.database], { env: postgresEnv() });
@@ -134,6 +144,11 @@ export class Server {
   log() { return this.output; }
 
   fabrica(args, options) { return this.db.fabrica(args, options); }
+
+  // Record locks a user holds (the lock table of the routines).
+  locksOf(user) {
+    return Number(this.db.scalar(`SELECT COUNT(*) FROM GRLALOCK WHERE TRIM(ALOCK_MATRICULA) = '${user}'`));
+  }
 
   async stop() {
     if (this.child && this.child.exitCode === null && this.child.signalCode === null) {
@@ -207,7 +222,12 @@ export class Tab {
 
   field(name, program) { return this.window(program).locator(`[data-field="${name}"]`); }
   button(event, program) { return this.window(program).locator(`button[data-event="${event}"]`); }
-  rows(program) { return this.window(program).locator('tbody tr.filled'); }
+  // The filled rows of the top window's list (of one table of the record
+  // when the window has several lists).
+  rows(table) {
+    const list = table ? `table[data-table="${table}"] ` : '';
+    return this.window().locator(`${list}tbody tr.filled`);
+  }
   row(n, program) { return this.window(program).locator(`tbody tr[data-row="${n}"]`); }
 
   // Opens a window from the menu; `key` fills the parts of its start form
@@ -257,8 +277,8 @@ export class Tab {
   }
 
   // The text of every cell of the filled rows of the top window's list.
-  async table() {
-    return this.rows().evaluateAll((rows) =>
+  async table(name) {
+    return this.rows(name).evaluateAll((rows) =>
       rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
   }
 
