@@ -830,14 +830,16 @@
       const visible = this.rows;
       const unit = this.scroller.clientHeight / visible || 20;
       this.spacer.style.height = `${Math.max(this.count, visible) * unit}px`;
-      const top = Math.max(0, this.position - visible);
-      this.settling = top * unit;
-      this.scroller.scrollTop = this.settling;
+      this.shownTop = Math.max(0, this.position - visible);
+      this.scroller.scrollTop = this.shownTop * unit;
     }
 
+    // The bar moved: by the person, or by placeScroller (then nothing to ask).
     scrolled() {
       const unit = this.scroller.clientHeight / this.rows || 20;
       const top = Math.round(this.scroller.scrollTop / unit);
+      if (top === this.shownTop) return;
+      this.shownTop = top;
       this.moveTo(top + this.rows);
     }
 

@@ -110,6 +110,7 @@ test('a wrong password is refused; the right one, set by `fabrica user add`, log
   const tab = await Tab.open(env.server, env.browser);
   assert.equal(await tab.page.locator('[data-demo-user="PLANEJADOR"]').count(), 0,
     'a user with a password is not offered without it');
+  await tab.screenshot('login');
   await tab.signIn('PLANEJADOR', 'Bomba-Centrifuga-7');
   assert.ok(await tab.page.locator('#login-error').isVisible());
   assert.equal(await tab.page.locator('#login-error').textContent(), 'Usuário ou senha inválidos.');
@@ -119,6 +120,7 @@ test('a wrong password is refused; the right one, set by `fabrica user add`, log
   await tab.signIn('PLANEJADOR', password);
   await tab.page.locator('#menu:not([hidden])').waitFor();
   assert.equal(await tab.page.locator('#who').textContent(), 'PLANEJADOR');
+  await tab.screenshot('menu');
   await keepSecrets(tab);
   await tab.page.click('#logout');
   await tab.idle();
