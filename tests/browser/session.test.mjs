@@ -32,7 +32,8 @@ test('a closed tab runs the closing sequence: the locks of its window are releas
   assert.equal(await tab.message(), '');
   assert.equal(env.server.locksOf('ANA'), 1);
 
-  await tab.page.close();
+  // As a person closing the tab: the page's unload handlers run.
+  await tab.page.close({ runBeforeUnload: true });
   await eventually(() => env.server.locksOf('ANA') === 0);
   await tab.close();
 });
