@@ -18,6 +18,7 @@
 #include "host/demo_command.h"
 #include "host/generate_command.h"
 #include "host/reschedule_command.h"
+#include "host/session_worker_command.h"
 #include "host/window_command.h"
 
 namespace {
@@ -152,6 +153,12 @@ int Run(int argc, char** argv) {
                           "of steps and print every screen it was shown"),
       &window);
 
+  // Started by `fabrica serve` for each session; not for people.
+  fab::host::SessionWorkerOptions session_worker;
+  fab::host::AddSessionWorkerOptions(
+      *app.add_subcommand("session-worker", "the worker of one browser session")->group(""),
+      &session_worker);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -173,6 +180,11 @@ int Run(int argc, char** argv) {
   }
   const std::string command = app.get_subcommands().front()->get_name();
   if (command == "modules") return ListModules();
+  if (command == "session-worker") {
+    // The worker opens the session's connection itself, from its first message.
+    DefaultModuleHome();
+    return fab::host::RunSessionWorkerCommand(session_worker);
+  }
 
   // Before connecting: opening SQLite leaves an empty database file behind,
   // which a later run would take for a filled one.
