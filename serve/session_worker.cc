@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,10 +24,6 @@ namespace fab::serve {
 namespace {
 
 using nlohmann::json;
-
-// Showings kept between two messages; a window that loops on a service
-// cannot grow a message without bound.
-constexpr std::size_t kMaxShown = 256;
 
 // What came from the front while the worker waited.
 enum class Incoming { kMessage, kEnd, kGone };
@@ -56,33 +52,16 @@ bool TextMember(const json& message, const char* key, std::size_t width, std::st
   return true;
 }
 
-std::string Trimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
-class Worker : public ScreenOperation, public ScreenServices {
+// The screen of the session's windows: what the window services show is
+// kept and goes with the next message; a message box waits for the person.
+class Worker : public ScreenOperation, public ShownList {
  public:
   explicit Worker(Channel& channel) : channel_(channel) {}
 
   int Serve();
 
   void Run(ControleTela& control, const RecordView& record, AreaTelaAux& aux) override;
-  void Busy(bool show, std::string_view number) override {
-    Keep("SYBUSY", {show ? "S" : "N", number});
-  }
-  void Hint(std::string_view number, std::string_view text) override {
-    Keep("SYHINT", {number, text});
-  }
-  void Guide(std::string_view action, std::string_view event, std::string_view program,
-             std::string_view user) override {
-    Keep("SYGUIDE", {action, event, program, user});
-  }
   void Alert(std::string_view text) override;
-  void About(std::string_view version, std::string_view version_date,
-             std::string_view program) override {
-    Keep("SYABOUT", {version, version_date, program});
-  }
 
  private:
   Incoming Next(json* message);
@@ -91,11 +70,11 @@ class Worker : public ScreenOperation, public ScreenServices {
   void Stop(Incoming why);
   Status Hello(const json& message);
   void Open(const json& message);
-  json Screen(const ControleTela& control, const RecordView& record, const std::string& refused);
+  json ScreenMessage(const ControleTela& control, const RecordView& record,
+                     const std::string& refused);
   // Empty when the answer is well formed, else what is wrong with it.
   static std::string CheckAnswer(const json& answer, std::string* action, std::string* event,
                                  bool* close);
-  void Keep(const char* service, std::initializer_list<std::string_view> fields);
   json TakeShown();
 
   Channel& channel_;
@@ -103,7 +82,6 @@ class Worker : public ScreenOperation, public ScreenServices {
   host::MenuCaller caller_;
   bool ending_ = false;  // "end" came or the front went away: windows close
   bool gone_ = false;    // the front went away: nothing more is sent
-  std::vector<Shown> shown_;
 };
 
 // The worker is the screen of its windows for as long as it serves.
@@ -160,41 +138,12 @@ void Worker::Stop(Incoming why) {
   if (why == Incoming::kGone) gone_ = true;
 }
 
-void Worker::Keep(const char* service, std::initializer_list<std::string_view> fields) {
-  Shown shown{service, {}};
-  for (std::string_view field : fields) shown.fields.push_back(Trimmed(field));
-  if (shown_.size() == kMaxShown) shown_.erase(shown_.begin());
-  shown_.push_back(std::move(shown));
-}
-
 json Worker::TakeShown() {
-  json shown = ShownJson(shown_);
-  shown_.clear();
-  return shown;
+  return ShownJson(Take());
 }
 
 int Worker::Serve() {
-  for (;;) {
-    json message;
-    const Incoming in = Next(&message);
-    if (in == Incoming::kGone) return 0;
-    if (in == Incoming::kEnd) {
-      Send(json{{"type", "ended"}});
-      return 0;
-    }
-    if (message["type"] != "hello") {
-      SendError("a session starts with \"hello\"");
-      continue;
-    }
-    Status status = Hello(message);
-    if (!status.ok()) {
-      Send(json{{"type", "failed"}, {"text", RedactConnectionString(status.message())}});
-      return 1;
-    }
-    Send(json{{"type", "ready"}});
-    break;
-  }
-  Installed installed(*this);
+  std::optional<Installed> installed;  // once "hello" has opened the session
   for (;;) {
     json message;
     const Incoming in = Next(&message);
@@ -204,7 +153,19 @@ int Worker::Serve() {
       return 0;
     }
     const std::string type = message["type"];
-    if (type == "open") {
+    if (!installed) {
+      if (type != "hello") {
+        SendError("a session starts with \"hello\"");
+        continue;
+      }
+      Status status = Hello(message);
+      if (!status.ok()) {
+        Send(json{{"type", "failed"}, {"text", RedactConnectionString(status.message())}});
+        return 1;
+      }
+      installed.emplace(*this);
+      Send(json{{"type", "ready"}});
+    } else if (type == "open") {
       Open(message);
       if (ending_) return 0;
     } else if (type == "hello") {
@@ -212,7 +173,7 @@ int Worker::Serve() {
     } else if (type == "answer" || type == "ack") {
       SendError("no window is open: \"" + type + "\" has nothing to answer");
     } else {
-      SendError("unknown message type \"" + Trimmed(type.substr(0, 40)) + "\"");
+      SendError("unknown message type \"" + type.substr(0, 40) + "\"");
     }
   }
 }
@@ -285,7 +246,7 @@ void Worker::Open(const json& message) {
     return;
   }
   WindowParams::Values values = host::MenuContext(connection_, path, caller);
-  shown_.clear();
+  Clear();
   const std::int16_t rc = host::CallWindow(path, &values);
   // The next opening starts from fresh program storage, as a new start from
   // the menu does.
@@ -298,8 +259,8 @@ void Worker::Open(const json& message) {
   Send(json{{"type", "ended"}, {"program", program}, {"shown", TakeShown()}});
 }
 
-json Worker::Screen(const ControleTela& control, const RecordView& record,
-                    const std::string& refused) {
+json Worker::ScreenMessage(const ControleTela& control, const RecordView& record,
+                           const std::string& refused) {
   const Window* window = RunningWindow();
   int depth = 0;
   for (const Window* w = window; w != nullptr; w = w->outer()) ++depth;
@@ -342,7 +303,7 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
   }
   std::string refused;
   for (;;) {
-    Send(Screen(control, record, refused));
+    Send(ScreenMessage(control, record, refused));
     refused.clear();
     for (;;) {
       json message;
@@ -354,9 +315,9 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
       }
       const std::string type = message["type"];
       if (type != "answer") {
-        SendError(type == "open" ? "a window is open: answer its screen first"
-                                 : "the window waits for an answer, not \"" +
-                                       Trimmed(type.substr(0, 40)) + "\"");
+        SendError(type == "open"
+                      ? "a window is open: answer its screen first"
+                      : "the window waits for an answer, not \"" + type.substr(0, 40) + "\"");
         continue;
       }
       std::string action;

@@ -21,7 +21,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "db/database.h"
 #include "serve/channel.h"
 #include "serve/session_worker.h"
 #include "tests/support/test_db.h"
@@ -60,13 +59,8 @@ class SessionProtocolTest : public test::DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    // This process's database becomes the demo database, once per kind.
-    static std::map<test::DbKind, bool> loaded;
-    if (!loaded[GetParam()]) {
-      const Status status = db::Initialize(conn(), /*reset=*/true, /*demo=*/true);
-      ASSERT_TRUE(status.ok()) << status.message();
-      loaded[GetParam()] = true;
-    }
+    UseDemoDatabase();
+    if (HasFailure()) return;
     setenv("FABRICA_TODAY", "20261216", 1);
     Exec("DELETE FROM GRLALOCK");
     Exec("DELETE FROM GRLATLOG");
@@ -140,10 +134,9 @@ class SessionProtocolTest : public test::DbTest {
                     function + "'");
   }
 
-  // MRPPMOGN opened by ANA, the motor pump and its reference entered and
-  // locked: the window now holds one lock.
+  // MRPPMOGN opened by ANA's session, the motor pump and its reference
+  // entered and locked: the window now holds one lock.
   void LockInPlanningWindow() {
-    Start("ANA");
     json screen = Ask(Open("MRPPMOGN"));
     ASSERT_EQ(screen["type"], "screen") << screen.dump();
     screen = Ask(Answer("C", "BLOQUEIO",
@@ -359,7 +352,9 @@ TEST_P(SessionProtocolTest, NestedWindowsCarryTheirDepth) {
 // "end" while a window waits closes it through its closing sequence: the
 // locks it registered are given up.
 TEST_P(SessionProtocolTest, EndReleasesTheLocksOfTheOpenWindow) {
+  Start("ANA");
   LockInPlanningWindow();
+  if (HasFatalFailure()) return;
   const json ended = Ask(json{{"type", "end"}});
   EXPECT_EQ(ended["type"], "ended") << ended.dump();
   EXPECT_EQ(ended["program"], "MRPPMOGN");
@@ -370,7 +365,9 @@ TEST_P(SessionProtocolTest, EndReleasesTheLocksOfTheOpenWindow) {
 
 // The front going away (its end of the socket closed) does the same.
 TEST_P(SessionProtocolTest, FrontGoneReleasesTheLocksOfTheOpenWindow) {
+  Start("ANA");
   LockInPlanningWindow();
+  if (HasFatalFailure()) return;
   front_.Close();
   EXPECT_EQ(JoinWorker(), 0);
   EXPECT_EQ(Locks("ANA"), "0");
@@ -474,13 +471,7 @@ TEST_P(SessionProtocolTest, WorkerProcessEndsWithItsFront) {
   worker.Close();
 
   EXPECT_EQ(Ask(Hello("ANA")), json({{"type", "ready"}}));
-  json screen = Ask(Open("MRPPMOGN"));
-  EXPECT_EQ(screen["type"], "screen") << screen.dump();
-  screen = Ask(Answer("C", "BLOQUEIO",
-                      {{"COD-ITEM", "GB-1000"},
-                       {"COD-APLICACAO", "PROJ-BOMBAS"},
-                       {"COD-REFERENCIA", "LINHA-AGRO"}}));
-  EXPECT_EQ(Locks("ANA"), "1");
+  LockInPlanningWindow();
   front_.Close();
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

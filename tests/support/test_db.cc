@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,6 +56,14 @@ void DbTest::SetUp() {
     }
     FAIL() << DbName(GetParam()) << " test database unavailable: " << why;
   }
+}
+
+void DbTest::UseDemoDatabase() {
+  static std::map<DbKind, bool> loaded;
+  if (loaded[GetParam()]) return;
+  const Status status = db::Initialize(db_->connection, /*reset=*/true, /*demo=*/true);
+  ASSERT_TRUE(status.ok()) << status.message();
+  loaded[GetParam()] = true;
 }
 
 void DbTest::Exec(std::string_view sql) {

@@ -51,6 +51,10 @@ class DbTest : public ::testing::TestWithParam<DbKind> {
     v.conexao_odbc = conn();
   }
 
+  // Makes this process's database of this kind the demo database: its
+  // tables recreated with the demo data, once per kind and process.
+  void UseDemoDatabase();
+
   // Runs a statement that must succeed.
   void Exec(std::string_view sql);
   // The first column of the first row of a query, or "<no row>".
