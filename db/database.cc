@@ -52,7 +52,8 @@ std::vector<std::string> SplitStatements(std::string_view script) {
 std::vector<std::string_view> DemoScripts() {
   return {DemoSql(),           DemoProductionSql(),     DemoPlanningSql(),
           DemoGenerationSql(), DemoPlanningWindowSql(), DemoReceiptsSql(),
-          DemoStockSql(),      DemoReceiptLinesSql(),   DemoRequisitionsSql()};
+          DemoStockSql(),      DemoReceiptLinesSql(),   DemoRequisitionsSql(),
+          DemoUsersSql()};
 }
 
 std::vector<std::string> SchemaTables() {
