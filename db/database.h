@@ -25,6 +25,7 @@ std::string_view DemoReceiptLinesSql();
 std::string_view DemoRequisitionsSql();
 std::string_view DemoGenerationSql();
 std::string_view DemoPlanningWindowSql();
+std::string_view DemoUsersSql();
 std::string_view DemoShelvesSql();
 std::string_view DemoLongNoteSql();
 

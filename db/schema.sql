@@ -595,3 +595,14 @@ CREATE TABLE GRLAGERA (
     AGERA_HORA          CHAR(6),
     PRIMARY KEY (AGERA_MATRICULA, AGERA_PROGRAMA)
 );
+
+-- Users of `fabrica serve`: the level goes into NIVEL-USUARIO; the password
+-- is a libsodium Argon2id string. NULL or empty marks a demo user without a
+-- password, usable only on a front that listens on loopback, from loopback.
+-- Written by `fabrica user add`. Our own table.
+CREATE TABLE GRLAUSUA (
+    AUSUA_USUARIO       CHAR(15)        NOT NULL,
+    AUSUA_NIVEL         CHAR(1),
+    AUSUA_SENHA         VARCHAR(255),
+    PRIMARY KEY (AUSUA_USUARIO)
+);

@@ -1,9 +1,6 @@
 #include "frame/screen_services.h"
 
 #include <atomic>
-#include <deque>
-#include <initializer_list>
-#include <mutex>
 
 namespace fab {
 namespace {
@@ -13,54 +10,61 @@ std::string Trimmed(std::string_view text) {
   return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
 
-class Recorder : public ScreenServices {
- public:
-  void Busy(bool show, std::string_view number) override {
-    Keep("SYBUSY", {show ? "S" : "N", number});
-  }
-  void Hint(std::string_view number, std::string_view text) override {
-    Keep("SYHINT", {number, text});
-  }
-  void Guide(std::string_view action, std::string_view event, std::string_view program,
-             std::string_view user) override {
-    Keep("SYGUIDE", {action, event, program, user});
-  }
-  void Alert(std::string_view text) override { Keep("SYALERT", {text}); }
-  void About(std::string_view version, std::string_view version_date,
-             std::string_view program) override {
-    Keep("SYABOUT", {version, version_date, program});
-  }
-
-  std::vector<Shown> Kept() {
-    std::lock_guard<std::mutex> lock(mu_);
-    return {kept_.begin(), kept_.end()};
-  }
-  void Clear() {
-    std::lock_guard<std::mutex> lock(mu_);
-    kept_.clear();
-  }
-
- private:
-  void Keep(const char* service, std::initializer_list<std::string_view> fields) {
-    Shown shown{service, {}};
-    for (std::string_view field : fields) shown.fields.push_back(Trimmed(field));
-    std::lock_guard<std::mutex> lock(mu_);
-    kept_.push_back(std::move(shown));
-    if (kept_.size() > 256) kept_.pop_front();
-  }
-
-  std::mutex mu_;
-  std::deque<Shown> kept_;
-};
-
-Recorder& TheRecorder() {
-  static Recorder* recorder = new Recorder;
+ShownList& TheRecorder() {
+  static ShownList* recorder = new ShownList;
   return *recorder;
 }
 
 std::atomic<ScreenServices*> installed{nullptr};
 
 }  // namespace
+
+void ShownList::Busy(bool show, std::string_view number) {
+  Keep("SYBUSY", {show ? "S" : "N", number});
+}
+
+void ShownList::Hint(std::string_view number, std::string_view text) {
+  Keep("SYHINT", {number, text});
+}
+
+void ShownList::Guide(std::string_view action, std::string_view event, std::string_view program,
+                      std::string_view user) {
+  Keep("SYGUIDE", {action, event, program, user});
+}
+
+void ShownList::Alert(std::string_view text) {
+  Keep("SYALERT", {text});
+}
+
+void ShownList::About(std::string_view version, std::string_view version_date,
+                      std::string_view program) {
+  Keep("SYABOUT", {version, version_date, program});
+}
+
+std::vector<Shown> ShownList::Kept() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return {kept_.begin(), kept_.end()};
+}
+
+std::vector<Shown> ShownList::Take() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<Shown> taken(kept_.begin(), kept_.end());
+  kept_.clear();
+  return taken;
+}
+
+void ShownList::Clear() {
+  std::lock_guard<std::mutex> lock(mu_);
+  kept_.clear();
+}
+
+void ShownList::Keep(const char* service, std::initializer_list<std::string_view> fields) {
+  Shown shown{service, {}};
+  for (std::string_view field : fields) shown.fields.push_back(Trimmed(field));
+  std::lock_guard<std::mutex> lock(mu_);
+  kept_.push_back(std::move(shown));
+  if (kept_.size() > limit_) kept_.pop_front();
+}
 
 ScreenServices& Screen() {
   ScreenServices* screen = installed.load(std::memory_order_acquire);

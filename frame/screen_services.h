@@ -5,6 +5,10 @@
 #ifndef FABRICA_FRAME_SCREEN_SERVICES_H_
 #define FABRICA_FRAME_SCREEN_SERVICES_H_
 
+#include <cstddef>
+#include <deque>
+#include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +41,36 @@ struct Shown {
   std::vector<std::string> fields;
 
   bool operator==(const Shown&) const = default;
+};
+
+// A screen that keeps every showing, in order, for whoever hands them on:
+// the recorder that stands in until a screen is installed, or a screen
+// layer that sends them with its next screen. Only the last `limit` are kept, so a window that
+// loops on a service cannot grow it without bound. A subclass may show some services itself (a
+// message box) and keep the rest.
+class ShownList : public ScreenServices {
+ public:
+  explicit ShownList(std::size_t limit = 256) : limit_(limit) {}
+
+  void Busy(bool show, std::string_view number) override;
+  void Hint(std::string_view number, std::string_view text) override;
+  void Guide(std::string_view action, std::string_view event, std::string_view program,
+             std::string_view user) override;
+  void Alert(std::string_view text) override;
+  void About(std::string_view version, std::string_view version_date,
+             std::string_view program) override;
+
+  std::vector<Shown> Kept() const;
+  // What was kept, which is then forgotten.
+  std::vector<Shown> Take();
+  void Clear();
+
+ private:
+  void Keep(const char* service, std::initializer_list<std::string_view> fields);
+
+  const std::size_t limit_;
+  mutable std::mutex mu_;
+  std::deque<Shown> kept_;
 };
 
 // The screen the services show on: the installed one, else the recorder.

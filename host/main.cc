@@ -18,6 +18,9 @@
 #include "host/demo_command.h"
 #include "host/generate_command.h"
 #include "host/reschedule_command.h"
+#include "host/serve_command.h"
+#include "host/session_worker_command.h"
+#include "host/user_command.h"
 #include "host/window_command.h"
 
 namespace {
@@ -152,6 +155,27 @@ int Run(int argc, char** argv) {
                           "of steps and print every screen it was shown"),
       &window);
 
+  fab::host::ServeOptions serve;
+  fab::host::AddServeOptions(
+      *app.add_subcommand("serve",
+                          "serve the windows to a browser: log in, pick a window from the "
+                          "menu, work in it"),
+      &serve);
+  CLI::App* user = app.add_subcommand("user", "users of `fabrica serve`");
+  user->require_subcommand(1);
+  fab::host::UserOptions user_add;
+  fab::host::AddUserOptions(
+      *user->add_subcommand("add",
+                            "add NAME [--level N]: add a user or set a new password (read "
+                            "from the terminal or standard input)"),
+      &user_add);
+
+  // Started by `fabrica serve` for each session; not for people.
+  fab::host::SessionWorkerOptions session_worker;
+  fab::host::AddSessionWorkerOptions(
+      *app.add_subcommand("session-worker", "the worker of one browser session")->group(""),
+      &session_worker);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -173,6 +197,11 @@ int Run(int argc, char** argv) {
   }
   const std::string command = app.get_subcommands().front()->get_name();
   if (command == "modules") return ListModules();
+  if (command == "session-worker") {
+    // The worker opens the session's connection itself, from its first message.
+    DefaultModuleHome();
+    return fab::host::RunSessionWorkerCommand(session_worker);
+  }
 
   // Before connecting: opening SQLite leaves an empty database file behind,
   // which a later run would take for a filled one.
@@ -181,6 +210,9 @@ int Run(int argc, char** argv) {
   if (command == "reschedule") checked = fab::host::CheckRescheduleOptions(&reschedule);
   if (command == "generate") checked = fab::host::CheckGenerateOptions(&generate);
   if (command == "window") checked = fab::host::CheckWindowOptions(window);
+  fab::serve::FrontOptions front;
+  if (command == "serve") checked = fab::host::CheckServeOptions(serve, &front);
+  if (command == "user") checked = fab::host::CheckUserOptions(&user_add);
   if (!checked.ok()) {
     std::fprintf(stderr, "fabrica %s: %s\n", command.c_str(), checked.message().c_str());
     return 2;
@@ -198,7 +230,7 @@ int Run(int argc, char** argv) {
   }
   if (is_db_init) return RunDbInit(connection, DbInitOptions{reset, !no_demo});
   if (command == "demo" || command == "reschedule" || command == "generate" ||
-      command == "window") {
+      command == "window" || command == "serve" || command == "user") {
     // A database made by an older fabrica lacks tables these commands read.
     const std::size_t tables = fab::db::SchemaTables().size();
     const int present = fab::db::CountSchemaTables(connection.connection());
@@ -214,6 +246,8 @@ int Run(int argc, char** argv) {
   if (command == "reschedule") return fab::host::Reschedule(connection, reschedule);
   if (command == "generate") return fab::host::Generate(connection, generate);
   if (command == "window") return fab::host::RunWindowCommand(connection, window);
+  if (command == "serve") return fab::host::RunServeCommand(connection, options, front);
+  if (command == "user") return fab::host::RunUserCommand(connection, user_add);
   return fab::host::RunCallCommand(connection, call);
 }
 

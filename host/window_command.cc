@@ -12,6 +12,7 @@
 #include "frame/screen_services.h"
 #include "frame/window.h"
 #include "frame/window_records.h"
+#include "host/window_start.h"
 
 namespace fab::host {
 namespace {
@@ -173,56 +174,32 @@ int RunWindowCommand(const Connection& connection, const WindowOptions& o) {
     }
   }
 
-  // The menu host asks the task register for the window's module.
-  CallSite sytasks("PGMS\\SYTASKS.DLL");
-  Text<1> funcao("I");
-  Text<8> caller("FABRICA");
-  Text<8> target(o.program);
   Text<40> path;
-  Text<15> user(o.user);
-  CodMensagem code;
-  SetMessage(code, "00000");
-  Binary4 env = connection.environment();
-  Binary4 conn = connection.connection();
-  sytasks(funcao, caller, target, path, user, code, env, conn);
-  if (HasMessage(code) || path.IsBlank()) {
-    std::fprintf(stderr, "fabrica window: %s is not in the task register (message %s)\n",
-                 o.program.c_str(), std::string(code.View()).c_str());
+  Status found = LookUpWindow(connection, o.program, o.user, &path);
+  if (!found.ok()) {
+    std::fprintf(stderr, "fabrica window: %s\n", found.message().c_str());
     return 1;
   }
-  std::string screenset(path.Trimmed());
-  if (screenset.size() > 4 && screenset.compare(screenset.size() - 4, 4, ".DLL") == 0)
-    screenset.resize(screenset.size() - 4);
+  const std::string screenset = ScreensetOf(path);
   for (ScreenStep& step : steps)
     if (step.screenset.empty()) step.screenset = screenset;
 
-  WindowParams::Values v;
-  ViewOf(v.contexto_chamada).Reset();
-  ContextoChamada& c = v.contexto_chamada;
-  c.pgm_chamado = path;
-  c.cod_empresa.Set(o.company);
-  c.cod_unidade.Set(o.unit);
-  c.tipo_sgbd = connection.kind();
-  c.cod_usuario.Set(o.user);
-  c.nivel_usuario.Set("9");
-  c.opcao_chamada.Set(o.option);
-  std::string key;
+  MenuCaller caller;
+  caller.user = o.user;
+  caller.company = o.company;
+  caller.unit = o.unit;
+  caller.option = o.option;
   std::string why;
-  Utf8ToLatin1(o.key, &key, &why);  // checked with the options
-  c.chave_chamada.Set(key);
-  v.ambiente_odbc = env;
-  v.conexao_odbc = conn;
-
+  Utf8ToLatin1(o.key, &caller.key, &why);  // checked with the options
+  WindowParams::Values v = MenuContext(connection, path, caller);
+  const ContextoChamada& c = v.contexto_chamada;
   const ContextoChamada handed = v.contexto_chamada;
   PrintingScreen screen(std::move(steps));
   ClearShownOnScreen();
   std::int16_t rc = 0;
   {
     InstalledScreen installed(screen);
-    ModuleSlot* slot = ResolveModule(path.View());
-    auto argv = v.Argv();
-    rc = slot != nullptr ? CallModule(*slot, static_cast<std::int32_t>(argv.size()), argv.data())
-                         : kNotResolved;
+    rc = CallWindow(path, &v);
   }
   for (const Shown& shown : ShownOnScreen()) {
     std::string line = "shown by " + shown.service + ":";

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "db/database.h"
 #include "frame/module.h"
 #include "frame/screen_operation.h"
 #include "frame/window.h"
@@ -22,13 +21,8 @@ class InquiryWindowsDemoTest : public test::WindowTest<> {
   void SetUp() override {
     WindowTest<>::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    // This process's database becomes the demo database, once per kind.
-    static std::map<test::DbKind, bool> loaded;
-    if (!loaded[GetParam()]) {
-      const Status status = db::Initialize(conn(), /*reset=*/true, /*demo=*/true);
-      ASSERT_TRUE(status.ok()) << status.message();
-      loaded[GetParam()] = true;
-    }
+    UseDemoDatabase();
+    if (HasFailure()) return;
     setenv("FABRICA_TODAY", "20261216", 1);
     SetUpWindow("", {}, {});
   }

@@ -583,10 +583,10 @@
         for (const choice of field.choices) {
           input.append(el('option', { value: choice.value, text: choice.label }));
         }
-        input.addEventListener('change', () => { if (field.change) this.raise(field.change); });
+        input.addEventListener('change', () => { if (field.change) this.raise(field.change, { lenient: true }); });
       } else if (field.format === 'flag') {
         input = el('input', { id, type: 'checkbox', disabled: !field.input });
-        input.addEventListener('change', () => { if (field.change) this.raise(field.change); });
+        input.addEventListener('change', () => { if (field.change) this.raise(field.change, { lenient: true }); });
       } else if (field.input) {
         const digits = isDigitKind(layout.kind) || field.format === 'number' || /^date/.test(field.format || '');
         input = el('input', { id, type: 'text', autocomplete: 'off', spellcheck: false });
@@ -594,7 +594,7 @@
         const width = this.inputWidth(field, layout);
         if (width) input.maxLength = width;
         if (/^date/.test(field.format || '')) input.placeholder = 'DD/MM/AAAA';
-        input.addEventListener('change', () => { if (field.leave) this.raise(field.leave, field.name); });
+        input.addEventListener('change', () => { if (field.leave) this.raise(field.leave, { left: field.name }); });
         input.addEventListener('keydown', (event) => this.fieldKey(event, field));
       } else {
         input = el('output', { id, class: 'value' });
@@ -677,9 +677,11 @@
       input.replaceChildren(...entries.map((text) => el('option', { value: text, text })));
     }
 
-    // Every input of the screenset, as the record wants it; null when one is
-    // not acceptable (the message line says which).
-    answerFields() {
+    // Every input of the screenset, as the record wants it. A value that is
+    // not acceptable stops the post (the message line says which) when it is
+    // the field being left, or for a button (`strict` "*"); another field's
+    // goes back to what the record holds, so the check being asked for runs.
+    answerFields(strict) {
       const out = {};
       for (const [name, control] of this.controls) {
         const { field, input } = control;
@@ -694,12 +696,15 @@
           out[name] = original;
         } else {
           const parsed = rawValue(field, input.value, layout);
-          if (parsed.error) {
+          if (!parsed.error) {
+            out[name] = parsed.value;
+          } else if (strict === '*' || strict === name) {
             setMessage(`${field.label || name}: ${parsed.error}.`, 'error');
             input.focus();
             return null;
+          } else if (original !== undefined) {
+            out[name] = original;
           }
-          out[name] = parsed.value;
         }
       }
       for (const [name, value] of this.hidden) if (value !== undefined) out[name] = value;
@@ -711,16 +716,20 @@
     // Raises the event of a button, a field or the list: {action, event,
     // set: fields to post with it}, or a list of them, raised one after the
     // other while each comes back as a screen of this window with no message.
-    raise(spec, fromField) {
+    // `left`: the field being left; `lenient`: a wrong value elsewhere does
+    // not stop it (a choice, the list).
+    raise(spec, { left, lenient } = {}) {
       const [first, ...rest] = eventList(spec);
       if (!first) return;
       state.chain = rest.length ? { win: this, steps: rest } : null;
-      send(this, { action: first.action || 'C', event: first.event || '', close: false }, fromField, first.set);
+      const strict = left || (lenient ? null : '*');
+      send(this, { action: first.action || 'C', event: first.event || '', close: false },
+        { strict, set: first.set, keepMessage: Boolean(left) });
     }
 
     close() {
       state.chain = null;
-      send(this, { action: ' ', event: '', close: true });
+      send(this, { action: ' ', event: '', close: true }, { strict: null });
     }
 
     defaultButton() {
@@ -830,14 +839,16 @@
       const visible = this.rows;
       const unit = this.scroller.clientHeight / visible || 20;
       this.spacer.style.height = `${Math.max(this.count, visible) * unit}px`;
-      const top = Math.max(0, this.position - visible);
-      this.settling = top * unit;
-      this.scroller.scrollTop = this.settling;
+      this.shownTop = Math.max(0, this.position - visible);
+      this.scroller.scrollTop = this.shownTop * unit;
     }
 
+    // The bar moved: by the person, or by placeScroller (then nothing to ask).
     scrolled() {
       const unit = this.scroller.clientHeight / this.rows || 20;
       const top = Math.round(this.scroller.scrollTop / unit);
+      if (top === this.shownTop) return;
+      this.shownTop = top;
       this.moveTo(top + this.rows);
     }
 
@@ -848,7 +859,7 @@
       if (!this.count || wanted === this.position) return;
       this.position = wanted;
       this.selected = 0;
-      this.win.raise(this.spec.scroll);
+      this.win.raise(this.spec.scroll, { lenient: true });
     }
 
     key(event) {
@@ -893,7 +904,7 @@
 
     activate(n, row) {
       this.select(n, row);
-      if (this.spec.activate) this.win.raise(this.spec.activate);
+      if (this.spec.activate) this.win.raise(this.spec.activate, { lenient: true });
     }
 
     answerFields() {
@@ -910,12 +921,14 @@
   }
 
   // Posts an answer for a window; one at a time, the latest waiting one kept.
-  function send(win, answer, fromField, set) {
+  // `how`: {strict: see answerFields, set: fields added, keepMessage: leave
+  // the message line as it is until the answer comes}.
+  function send(win, answer, how) {
     const post = () => {
       if (!win.isTop() || state.dead) return;
-      const fields = win.answerFields();
+      const fields = win.answerFields(how.strict);
       if (!fields) { state.chain = null; return; }
-      Object.assign(fields, set || {});
+      Object.assign(fields, how.set || {});
       for (const control of win.controls.values()) control.typedDuringPost = false;
       busyWith(async () => handleReply(await api('POST', '/api/answer', { ...answer, fields })));
     };
@@ -923,7 +936,7 @@
       state.pending = post;
       return;
     }
-    if (fromField === undefined) setMessage('');
+    if (!how.keepMessage) setMessage('');
     post();
   }
 
@@ -969,7 +982,8 @@
     } else if (state.chain && state.chain.win === win && state.chain.steps.length) {
       const next = state.chain.steps.shift();
       if (!state.chain.steps.length) state.chain = null;
-      send(win, { action: next.action || 'C', event: next.event || '', close: false }, next.event, next.set);
+      send(win, { action: next.action || 'C', event: next.event || '', close: false },
+        { strict: null, set: next.set, keepMessage: true });
     } else {
       state.chain = null;
     }

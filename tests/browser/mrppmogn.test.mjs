@@ -52,10 +52,12 @@ test('MRPPMOGN: wrong values get their message and are kept; digits are checked 
   assert.equal(await tab.field('QTD-FABRICAR').getAttribute('inputmode'), 'numeric');
   assert.equal(await tab.field('COD-ITEM').getAttribute('maxlength'), '16');
 
-  // Corrected, the checks pass and the message goes away.
+  // Corrected, the quantity's checks pass and the message goes away; the
+  // date left wrong goes back to what the window holds.
   await tab.fill('QTD-FABRICAR', '2');
   assert.equal(await tab.message(), '');
   assert.equal(await tab.value('QTD-FABRICAR'), '2,000');
+  assert.equal(await tab.value('DATA-NEC'), '31/02/2027');
   await tab.closeWindow();
   await tab.close();
 });

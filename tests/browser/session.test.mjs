@@ -32,7 +32,8 @@ test('a closed tab runs the closing sequence: the locks of its window are releas
   assert.equal(await tab.message(), '');
   assert.equal(env.server.locksOf('ANA'), 1);
 
-  await tab.page.close();
+  // As a person closing the tab: the page's unload handlers run.
+  await tab.page.close({ runBeforeUnload: true });
   await eventually(() => env.server.locksOf('ANA') === 0);
   await tab.close();
 });
@@ -110,6 +111,7 @@ test('a wrong password is refused; the right one, set by `fabrica user add`, log
   const tab = await Tab.open(env.server, env.browser);
   assert.equal(await tab.page.locator('[data-demo-user="PLANEJADOR"]').count(), 0,
     'a user with a password is not offered without it');
+  await tab.screenshot('login');
   await tab.signIn('PLANEJADOR', 'Bomba-Centrifuga-7');
   assert.ok(await tab.page.locator('#login-error').isVisible());
   assert.equal(await tab.page.locator('#login-error').textContent(), 'Usuário ou senha inválidos.');
@@ -119,6 +121,7 @@ test('a wrong password is refused; the right one, set by `fabrica user add`, log
   await tab.signIn('PLANEJADOR', password);
   await tab.page.locator('#menu:not([hidden])').waitFor();
   assert.equal(await tab.page.locator('#who').textContent(), 'PLANEJADOR');
+  await tab.screenshot('menu');
   await keepSecrets(tab);
   await tab.page.click('#logout');
   await tab.idle();

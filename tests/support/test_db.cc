@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,6 +58,14 @@ void DbTest::SetUp() {
   }
 }
 
+void DbTest::UseDemoDatabase() {
+  static std::map<DbKind, bool> loaded;
+  if (loaded[GetParam()]) return;
+  const Status status = db::Initialize(db_->connection, /*reset=*/true, /*demo=*/true);
+  ASSERT_TRUE(status.ok()) << status.message();
+  loaded[GetParam()] = true;
+}
+
 void DbTest::Exec(std::string_view sql) {
   Status status = db::Execute(db_->connection, sql);
   ASSERT_TRUE(status.ok()) << status.message();
@@ -76,8 +85,12 @@ HiddenTable::~HiddenTable() {
 }
 
 std::string DbTest::QueryOne(std::string_view sql) {
+  return test::QueryOne(db_->connection, sql);
+}
+
+std::string QueryOne(const Binary4& connection, std::string_view sql) {
   Binary4 handle(0);
-  if (odbc::AllocStmt(db_->connection, handle) != SQL_SUCCESS) return "<no statement>";
+  if (odbc::AllocStmt(connection, handle) != SQL_SUCCESS) return "<no statement>";
   const std::string text(sql);
   std::string result = "<no row>";
   if (SQL_SUCCEEDED(odbc::ExecDirect(handle, text.c_str()))) {
@@ -87,7 +100,7 @@ std::string DbTest::QueryOne(std::string_view sql) {
     if (odbc::Fetch(handle) == SQL_SUCCESS)
       result = indicator == SQL_NULL_DATA ? "<null>" : std::string(buffer);
   } else {
-    result = "<error> " + odbc::Diagnostic(handle, Binary4(0), db_->connection);
+    result = "<error> " + odbc::Diagnostic(handle, Binary4(0), connection);
   }
   odbc::FreeStmt(handle, SQL_DROP);
   return result;

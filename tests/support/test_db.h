@@ -51,6 +51,10 @@ class DbTest : public ::testing::TestWithParam<DbKind> {
     v.conexao_odbc = conn();
   }
 
+  // Makes this process's database of this kind the demo database: its
+  // tables recreated with the demo data, once per kind and process.
+  void UseDemoDatabase();
+
   // Runs a statement that must succeed.
   void Exec(std::string_view sql);
   // The first column of the first row of a query, or "<no row>".
@@ -73,6 +77,9 @@ class HiddenTable {
   const TestDatabase& db_;
   std::string table_;
 };
+
+// The first column of the first row of a query on a connection, or "<no row>".
+std::string QueryOne(const Binary4& connection, std::string_view sql);
 
 // A value written at its full width between quotes, as the modules send it.
 std::string Lit(std::string_view value, std::size_t width);

@@ -1,0 +1,34 @@
+// `fabrica serve`: the windows in a browser. Parses its options, opens the
+// front's own connection and runs the front until SIGTERM or SIGINT.
+#ifndef FABRICA_HOST_SERVE_COMMAND_H_
+#define FABRICA_HOST_SERVE_COMMAND_H_
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "frame/status.h"
+#include "host/connection.h"
+#include "serve/front.h"
+
+namespace fab::host {
+
+struct ServeOptions {
+  std::string listen = "127.0.0.1:8080";
+  int idle_timeout = 1800;
+  std::string company = "01";
+  std::string unit = "SP01";
+  bool secure_cookies = false;
+  std::string web;     // empty: $FABRICA_HOME/web
+  std::string worker;  // empty: this program's session-worker
+};
+
+void AddServeOptions(CLI::App& command, ServeOptions* options);
+// Checks the options and fills what the front needs from them.
+Status CheckServeOptions(const ServeOptions& options, serve::FrontOptions* front);
+
+int RunServeCommand(const Connection& connection, const ConnectionOptions& connection_options,
+                    serve::FrontOptions front);
+
+}  // namespace fab::host
+
+#endif  // FABRICA_HOST_SERVE_COMMAND_H_

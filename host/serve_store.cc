@@ -1,0 +1,72 @@
+#include "host/serve_store.h"
+
+#include "db/database.h"
+#include "frame/fields.h"
+#include "frame/report.h"
+#include "frame/sql_text.h"
+
+namespace fab::host {
+namespace {
+
+// Wide enough for an Argon2id string (under 128 characters) and the rest.
+constexpr std::size_t kHashWidth = 255;
+
+Status Run(const Connection& connection, const SqlText<640>& text) {
+  if (!text.Refusal().empty()) return Status::Error(text.Refusal());
+  return db::Execute(connection.connection(), text.View());
+}
+
+}  // namespace
+
+Status ServeStore::FindUser(const std::string& name, serve::User* user, bool* found) {
+  const Text<15> key(name);
+  SqlText<640> text;
+  text.Begin() << "SELECT AUSUA_USUARIO, AUSUA_NIVEL, AUSUA_SENHA FROM GRLAUSUA "
+                  "WHERE AUSUA_USUARIO = "
+               << Quoted(key);
+  const std::uint64_t failures = FailureCount();
+  const auto rows = reader_.Rows(text, 3, kHashWidth);
+  if (FailureCount() != failures) return Status::Error("the users table could not be read");
+  *found = !rows.empty();
+  if (*found) *user = serve::User{rows[0][0], rows[0][1], rows[0][2]};
+  return Status::Ok();
+}
+
+std::vector<std::string> ServeStore::DemoUsers() {
+  SqlText<640> text;
+  text.Begin() << "SELECT AUSUA_USUARIO FROM GRLAUSUA WHERE AUSUA_SENHA IS NULL OR "
+                  "AUSUA_SENHA = '' ORDER BY AUSUA_USUARIO";
+  std::vector<std::string> names;
+  for (const auto& row : reader_.Rows(text, 1, 15)) names.push_back(row[0]);
+  return names;
+}
+
+std::vector<serve::Program> ServeStore::Programs() {
+  SqlText<640> text;
+  text.Begin() << "SELECT ATASK_PROGRAMA, ATASK_CAMINHO FROM GRLATASK ORDER BY ATASK_PROGRAMA";
+  std::vector<serve::Program> programs;
+  for (const auto& row : reader_.Rows(text, 2, 40)) programs.push_back({row[0], row[1]});
+  return programs;
+}
+
+Status ServeStore::SetPassword(const std::string& name, const std::string& level,
+                               const std::string& hash) {
+  serve::User user;
+  bool found = false;
+  Status status = FindUser(name, &user, &found);
+  if (!status.ok()) return status;
+  const Text<15> key(name);
+  const Text<1> nivel(level.empty() ? (found ? user.level : "1") : level);
+  SqlText<640> text;
+  if (found) {
+    text.Begin() << "UPDATE GRLAUSUA SET AUSUA_NIVEL = " << Quoted(nivel)
+                 << ", AUSUA_SENHA = " << QuotedValue{hash}
+                 << " WHERE AUSUA_USUARIO = " << Quoted(key);
+  } else {
+    text.Begin() << "INSERT INTO GRLAUSUA (AUSUA_USUARIO, AUSUA_NIVEL, AUSUA_SENHA) VALUES ("
+                 << Quoted(key) << ", " << Quoted(nivel) << ", " << QuotedValue{hash} << ")";
+  }
+  return Run(connection_, text);
+}
+
+}  // namespace fab::host

@@ -1,0 +1,38 @@
+// The database side of `fabrica serve` and `fabrica user`: the users table
+// GRLAUSUA and the programs of the task register, read and written on the
+// host's connection.
+#ifndef FABRICA_HOST_SERVE_STORE_H_
+#define FABRICA_HOST_SERVE_STORE_H_
+
+#include <string>
+#include <vector>
+
+#include "frame/status.h"
+#include "host/command_support.h"
+#include "host/connection.h"
+#include "serve/front.h"
+
+namespace fab::host {
+
+class ServeStore : public serve::FrontStore {
+ public:
+  explicit ServeStore(const Connection& connection)
+      : connection_(connection), reader_(connection) {}
+
+  // `name` is Latin-1, at most 15 characters.
+  Status FindUser(const std::string& name, serve::User* user, bool* found) override;
+  std::vector<std::string> DemoUsers() override;
+  std::vector<serve::Program> Programs() override;
+
+  // Adds the user, or replaces an existing user's password (and level, when
+  // `level` is not empty).
+  Status SetPassword(const std::string& name, const std::string& level, const std::string& hash);
+
+ private:
+  const Connection& connection_;
+  RowReader reader_;
+};
+
+}  // namespace fab::host
+
+#endif  // FABRICA_HOST_SERVE_STORE_H_

@@ -1,0 +1,63 @@
+// The front of `fabrica serve`: an HTTP server (cpp-httplib) that serves the
+// page and the screensets, logs people in, and routes each logged-in
+// session's requests to its own worker process over a Channel.
+#ifndef FABRICA_SERVE_FRONT_H_
+#define FABRICA_SERVE_FRONT_H_
+
+#include <string>
+#include <vector>
+
+#include "frame/status.h"
+
+namespace fab::serve {
+
+struct FrontOptions {
+  std::string host = "127.0.0.1";
+  int port = 8080;  // 0: a free port, printed once bound
+  int idle_timeout_seconds = 1800;
+  std::string company = "01";
+  std::string unit = "SP01";
+  bool secure_cookies = false;
+  std::string web_dir;                      // holds page/ and screens/
+  std::vector<std::string> worker_command;  // "--fd 3" is appended
+  // What a worker connects with, handed over in its first message.
+  std::string connect;
+  std::string db;
+  std::string kind;
+};
+
+// A user of the users table. An empty hash marks a demo user without a
+// password.
+struct User {
+  std::string name;
+  std::string level;
+  std::string hash;
+};
+
+// A program of the task register and its module path ("PGMS\INQ\INQP7030.DLL").
+struct Program {
+  std::string id;
+  std::string path;
+};
+
+// The front's reads of its own database connection; calls come from many
+// threads, one at a time.
+class FrontStore {
+ public:
+  virtual ~FrontStore() = default;
+  // `found` false when there is no such user.
+  virtual Status FindUser(const std::string& name, User* user, bool* found) = 0;
+  virtual std::vector<std::string> DemoUsers() = 0;
+  virtual std::vector<Program> Programs() = 0;
+};
+
+// True for 127.0.0.0/8, ::1, "localhost" and IPv4-mapped loopback.
+bool IsLoopback(const std::string& address);
+
+// Serves until SIGTERM or SIGINT, then ends every session (each window runs
+// its closing sequence) and returns. Prints the address once it listens.
+Status RunFront(const FrontOptions& options, FrontStore& store);
+
+}  // namespace fab::serve
+
+#endif  // FABRICA_SERVE_FRONT_H_

@@ -1,0 +1,62 @@
+#include "serve/passwords.h"
+
+#include <sodium.h>
+
+#include <mutex>
+
+namespace fab::serve {
+namespace {
+
+// Each verification takes the interactive memory limit (64 MiB): one at a
+// time keeps a burst of logins from taking the machine's memory.
+std::mutex& HashingMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+Status InitializeCrypto() {
+  if (sodium_init() < 0) return Status::Error("libsodium could not be initialised");
+  return Status::Ok();
+}
+
+Status HashPassword(std::string_view password, std::string* hash) {
+  char out[crypto_pwhash_STRBYTES];
+  std::lock_guard<std::mutex> lock(HashingMutex());
+  if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return Status::Error("not enough memory to hash the password");
+  *hash = out;
+  return Status::Ok();
+}
+
+bool VerifyPassword(const std::string& hash, std::string_view password) {
+  if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
+  std::lock_guard<std::mutex> lock(HashingMutex());
+  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+void VerifyNothing(std::string_view password) {
+  static const std::string decoy = [] {
+    std::string hash;
+    (void)HashPassword(RandomToken(), &hash);
+    return hash;
+  }();
+  (void)VerifyPassword(decoy, password);
+}
+
+std::string RandomToken() {
+  unsigned char bytes[32];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[2 * sizeof bytes + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+bool TokensEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace fab::serve

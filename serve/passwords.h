@@ -1,0 +1,35 @@
+// Password hashes and random tokens of `fabrica serve`, all from libsodium:
+// Argon2id strings for passwords, random bytes for cookies and CSRF tokens,
+// and a compare that takes the same time whatever the texts hold.
+#ifndef FABRICA_SERVE_PASSWORDS_H_
+#define FABRICA_SERVE_PASSWORDS_H_
+
+#include <string>
+#include <string_view>
+
+#include "frame/status.h"
+
+namespace fab::serve {
+
+// Readies libsodium; every other function here needs it first.
+Status InitializeCrypto();
+
+// The Argon2id string of a password (interactive limits).
+Status HashPassword(std::string_view password, std::string* hash);
+
+// True when `password` matches `hash`; false for a malformed hash too.
+bool VerifyPassword(const std::string& hash, std::string_view password);
+
+// Spends the time of one verification, for a user that does not exist, so
+// that the answer's delay does not tell which names are known.
+void VerifyNothing(std::string_view password);
+
+// 32 random bytes as 64 lowercase hex digits.
+std::string RandomToken();
+
+// Equal texts, compared in a time that does not depend on where they differ.
+bool TokensEqual(std::string_view a, std::string_view b);
+
+}  // namespace fab::serve
+
+#endif  // FABRICA_SERVE_PASSWORDS_H_

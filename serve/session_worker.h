@@ -1,0 +1,27 @@
+// The worker process of one `fabrica serve` session. It owns the session's
+// database connection and module storage, and runs the session's windows on
+// its own thread: a window blocks in its screen operation while the worker
+// sends the screen to the front and waits for the person's answer.
+//
+// Messages (JSON over the channel, one object each, "type" naming it):
+//   front -> worker: hello, open, answer, ack, end
+//   worker -> front: ready | failed, screen, alert, ended, error
+// A message that is not understood, or not expected while the worker waits
+// for something else, gets an "error" reply and the worker keeps waiting.
+// "end" and the front going away close every open window through its closing
+// sequence (so locks are released and settings saved); then the worker ends.
+#ifndef FABRICA_SERVE_SESSION_WORKER_H_
+#define FABRICA_SERVE_SESSION_WORKER_H_
+
+#include "serve/channel.h"
+
+namespace fab::serve {
+
+// Serves the session on `channel` until it ends. Installs its screen
+// operation and window services for that time. Returns the process's exit
+// status: 0 when the session ended, 1 when "hello" failed.
+int RunSessionWorker(Channel& channel);
+
+}  // namespace fab::serve
+
+#endif  // FABRICA_SERVE_SESSION_WORKER_H_

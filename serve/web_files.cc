@@ -1,0 +1,93 @@
+#include "serve/web_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <regex>
+
+#include <nlohmann/json.hpp>
+
+namespace fab::serve {
+namespace {
+
+constexpr std::size_t kMaxFile = 4U << 20;
+
+// FAMILY/ID.json: FAMILY of 2 to 8 capitals, ID of 1 to 8 capitals or digits.
+bool IsScreensetName(const std::string& name) {
+  static const std::regex pattern("^[A-Z]{2,8}/[A-Z0-9]{1,8}\\.json$");
+  return std::regex_match(name, pattern);
+}
+
+}  // namespace
+
+Status ReadRegularFile(const std::string& path, std::size_t limit, std::string* content) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Status::Error("cannot open " + path + ": " + std::strerror(errno));
+  struct stat info {};
+  Status status;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    status = Status::Error(path + " is not a regular file");
+  } else if (static_cast<std::size_t>(info.st_size) > limit) {
+    status = Status::Error(path + " is too large");
+  } else {
+    content->assign(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < content->size()) {
+      const ssize_t n = read(fd, content->data() + done, content->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    content->resize(done);
+  }
+  close(fd);
+  return status;
+}
+
+std::string ScreensetOfPath(const std::string& module_path) {
+  std::string screenset = module_path;
+  while (!screenset.empty() && screenset.back() == ' ') screenset.pop_back();
+  if (screenset.size() > 4 && screenset.compare(screenset.size() - 4, 4, ".DLL") == 0)
+    screenset.resize(screenset.size() - 4);
+  return screenset;
+}
+
+bool WebFiles::Page(const std::string& name, std::string* content, std::string* type) const {
+  static const std::pair<const char*, const char*> kFiles[] = {
+      {"index.html", "text/html; charset=utf-8"},
+      {"page.js", "text/javascript; charset=utf-8"},
+      {"page.css", "text/css; charset=utf-8"},
+  };
+  for (const auto& [file, mime] : kFiles) {
+    if (name != file) continue;
+    if (!ReadRegularFile(folder_ + "/page/" + file, kMaxFile, content).ok()) return false;
+    *type = mime;
+    return true;
+  }
+  return false;
+}
+
+bool WebFiles::Screenset(const std::string& name, std::string* content) const {
+  if (!IsScreensetName(name)) return false;
+  return ReadRegularFile(folder_ + "/screens/" + name, kMaxFile, content).ok();
+}
+
+std::string WebFiles::Title(const std::string& module_path, const std::string& fallback) const {
+  // PGMS\FAMILY\ID -> FAMILY/ID.json
+  const std::string screenset = ScreensetOfPath(module_path);
+  const std::size_t first = screenset.find('\\');
+  const std::size_t second = screenset.find('\\', first + 1);
+  if (first == std::string::npos || second == std::string::npos) return fallback;
+  const std::string name = screenset.substr(first + 1, second - first - 1) + "/" +
+                           screenset.substr(second + 1) + ".json";
+  std::string content;
+  if (!Screenset(name, &content)) return fallback;
+  const nlohmann::json file = nlohmann::json::parse(content, nullptr, false);
+  if (!file.is_object() || !file.contains("title") || !file["title"].is_string()) return fallback;
+  return file["title"].get<std::string>();
+}
+
+}  // namespace fab::serve

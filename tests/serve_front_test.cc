@@ -1,0 +1,1002 @@
+// `fabrica serve` as a browser meets it: the real binary started as a child
+// on a scratch database (SQLite and PostgreSQL), driven over HTTP. Until a
+// test needs the windows themselves, the sessions run a stand-in worker:
+// this test program, started by the front as `serve_front_test
+// stand-in-worker --fd 3`, answering the worker's messages with a counter.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "db/database.h"
+#include "frame/host_api.h"
+#include "serve/channel.h"
+#include "tests/support/test_db.h"
+
+extern char** environ;  // NOLINT: POSIX declares it nowhere else
+
+namespace {
+
+using fab::test::DbKind;
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kFabrica = FABRICA_BIN;
+constexpr const char* kStandInWord = "stand-in-worker";
+// The file the stand-in worker appends each message type it got to.
+constexpr const char* kStandInLog = "FABRICA_STAND_IN_LOG";
+
+std::string Self() {
+  return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+std::string Getenv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// --- The stand-in worker --------------------------------------------------
+
+// Answers hello with ready, open with a screen naming what the greeting
+// carried, each answer or ack with the same screen and the counter one up,
+// end with ended. An answer with event "ALERTA" gets an alert.
+int RunStandInWorker(int fd) {
+  fab::serve::Channel channel(fd);
+  json hello;
+  int count = 0;
+  std::string program;
+  for (;;) {
+    json message;
+    if (!channel.Receive(&message).ok()) return 3;
+    const std::string type = message.value("type", "");
+    const std::string log = Getenv(kStandInLog);
+    if (!log.empty()) std::ofstream(log, std::ios::app) << getpid() << " " << type << "\n";
+    json reply;
+    if (type == "hello") {
+      hello = message;
+      reply = {{"type", "ready"}};
+    } else if (type == "open") {
+      program = message.value("program", "");
+      reply = {{"type", "screen"}, {"program", program}, {"depth", 1}};
+    } else if (type == "answer" && message.value("event", "") == "ALERTA") {
+      reply = {{"type", "alert"}, {"program", program}, {"text", "Atenção"}};
+    } else if (type == "answer" || type == "ack") {
+      ++count;
+      reply = {{"type", "screen"}, {"program", program}, {"depth", 1}};
+      if (type == "answer") reply["answered"] = message;
+    } else if (type == "end") {
+      channel.Send({{"type", "ended"}, {"program", program}});
+      return 0;
+    } else {
+      reply = {{"type", "error"}, {"text", "unknown message"}};
+    }
+    if (reply["type"] == "screen") {
+      reply["fields"] = {
+          {"COUNT", std::to_string(count)},    {"USER", hello.value("user", "")},
+          {"LEVEL", hello.value("level", "")}, {"COMPANY", hello.value("company", "")},
+          {"UNIT", hello.value("unit", "")},   {"KIND", hello.value("kind", "")}};
+    }
+    if (!channel.Send(reply).ok()) return 3;
+  }
+}
+
+// --- Databases ---------------------------------------------------------------
+
+// One scratch database of each kind with the demo data, for the whole run.
+fab::test::ScratchDatabase* DemoDatabase(DbKind kind, std::string* why) {
+  static std::map<DbKind, std::unique_ptr<fab::test::ScratchDatabase>> databases;
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& db = databases[kind];
+  if (db == nullptr) db = fab::test::ScratchDatabase::Create(kind, "serve", true, why);
+  return db.get();
+}
+
+// --- A child process with both streams collected ------------------------
+
+class Child {
+ public:
+  // Starts `args` in `folder` with the test's environment plus `env`.
+  Child(const std::vector<std::string>& args, const std::string& folder,
+        const std::map<std::string, std::string>& env, const std::string& input = "") {
+    std::map<std::string, std::string> all;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string text = *entry;
+      const std::size_t eq = text.find('=');
+      if (eq != std::string::npos) all[text.substr(0, eq)] = text.substr(eq + 1);
+    }
+    for (const char* name : {"FABRICA_CONNECT", "FABRICA_KIND", "FABRICA_TEST_PG"}) all.erase(name);
+    for (const auto& [name, value] : env) all[name] = value;
+    std::vector<std::string> env_text;
+    for (const auto& [name, value] : all) env_text.push_back(name + "=" + value);
+    std::vector<std::string> arg_text = args;
+    std::vector<char*> argv;
+    for (std::string& a : arg_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int in[2];
+    int out[2];
+    int err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+      return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (!input.empty()) (void)!write(in[1], input.data(), input.size());
+    close(in[1]);
+    reader_ = std::thread([this, o = out[0], e = err[0]] { Collect(o, e); });
+  }
+
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (reader_.joinable()) reader_.join();
+  }
+
+  pid_t pid() const { return pid_; }
+
+  // The exit status once the child ended; -1 when it was killed by a signal.
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0) {
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      pid_ = -1;
+    }
+    if (reader_.joinable()) reader_.join();
+    return exit_status_;
+  }
+
+  std::string out() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return out_;
+  }
+  std::string err() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return err_;
+  }
+
+  // Waits up to 60 s for `pattern` on standard output or error; the first
+  // match's first group.
+  std::string AwaitMatch(const std::regex& pattern, bool on_err) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+      const std::string text = on_err ? err() : out();
+      std::smatch match;
+      if (std::regex_search(text, match, pattern)) return match.size() > 1 ? match[1].str() : "";
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
+
+ private:
+  void Collect(int out, int err) {
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    int open_streams = 2;
+    while (open_streams > 0) {
+      if (poll(fds, 2, -1) < 0 && errno == EINTR) continue;
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          (i == 0 ? out_ : err_).append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          close(fds[i].fd);
+          fds[i].fd = -1;
+          --open_streams;
+        }
+      }
+    }
+  }
+
+  pid_t pid_ = -1;
+  int exit_status_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::string out_;
+  std::string err_;
+};
+
+// True when the process is gone (reaped by its parent), waiting up to 30 s.
+bool ProcessGone(pid_t pid) {
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < deadline) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// --- A browser: a cookie and a CSRF token over an HTTP client --------------
+
+struct Answer {
+  int status = 0;
+  json body;
+  httplib::Headers headers;
+  std::string text;
+  double seconds = 0;
+
+  std::string Header(const std::string& name) const {
+    auto it = headers.find(name);
+    return it != headers.end() ? it->second : "";
+  }
+};
+
+class Browser {
+ public:
+  explicit Browser(int port) : client_("127.0.0.1", port) {
+    client_.set_read_timeout(std::chrono::seconds(120));
+  }
+
+  Answer Get(const std::string& path) {
+    httplib::Headers headers;
+    if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
+    return Take(client_.Get(path.c_str(), headers));
+  }
+
+  // A post with the session's token in X-CSRF-Token (or `token` instead).
+  Answer Post(const std::string& path, const json& body, const std::string* token = nullptr) {
+    httplib::Headers headers;
+    if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
+    const std::string csrf = token != nullptr ? *token : csrf_;
+    if (!csrf.empty()) headers.emplace("X-CSRF-Token", csrf);
+    return Take(client_.Post(path.c_str(), headers, body.dump(), "application/json"));
+  }
+
+  // GET /api/session: a cookie and a token before login.
+  Answer Start() {
+    Answer answer = Get("/api/session");
+    if (answer.body.contains("csrf")) csrf_ = answer.body["csrf"];
+    return answer;
+  }
+
+  Answer Login(const std::string& user, const std::string* password = nullptr) {
+    json body = {{"user", user}};
+    if (password != nullptr) body["password"] = *password;
+    Answer answer = Post("/api/login", body);
+    if (answer.status == 200) csrf_ = answer.body["csrf"];
+    return answer;
+  }
+
+  const std::string& cookie() const { return cookie_; }
+  const std::string& csrf() const { return csrf_; }
+  void set_csrf(const std::string& csrf) { csrf_ = csrf; }
+  void set_cookie(const std::string& cookie) { cookie_ = cookie; }
+
+ private:
+  Answer Take(const httplib::Result& result) {
+    Answer answer;
+    if (!result) {
+      answer.status = -1;
+      return answer;
+    }
+    answer.status = result->status;
+    answer.headers = result->headers;
+    answer.text = result->body;
+    answer.body = json::parse(result->body, nullptr, false);
+    const std::string set = answer.Header("Set-Cookie");
+    static const std::regex token("^fabrica_session=([0-9a-f]*);");
+    std::smatch match;
+    if (std::regex_search(set, match, token)) cookie_ = match[1];
+    return answer;
+  }
+
+  httplib::Client client_;
+  std::string cookie_;
+  std::string csrf_;
+};
+
+// --- The front as a child ---------------------------------------------------
+
+struct ServeSetup {
+  std::vector<std::string> options;  // after "serve"
+  bool stand_in = true;
+};
+
+class ServeFrontTest : public ::testing::TestWithParam<DbKind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == DbKind::kPostgres && fab::test::PostgresServer().empty()) {
+      if (!Getenv("FABRICA_REQUIRE_PG").empty()) FAIL() << "FABRICA_TEST_PG is not set";
+      GTEST_SKIP() << "FABRICA_TEST_PG is not set";
+    }
+    std::string why;
+    db_ = DemoDatabase(GetParam(), &why);
+    ASSERT_NE(db_, nullptr) << why;
+    char pattern[] = "/tmp/fabrica_serve_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    log_ = folder_ + "/stand-in.log";
+    MakeWeb();
+  }
+
+  void TearDown() override {
+    front_.reset();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  // A web folder of our own: a page, one screenset with a title, and a
+  // screenset name that is a symlink to a file outside.
+  void MakeWeb() {
+    const std::string web = folder_ + "/web";
+    std::filesystem::create_directories(web + "/page");
+    std::filesystem::create_directories(web + "/screens/INQ");
+    std::ofstream(web + "/page/index.html") << "<!doctype html><title>fabrica</title>\n";
+    std::ofstream(web + "/page/page.js") << "'use strict';\n";
+    std::ofstream(web + "/screens/INQ/INQP7030.json")
+        << R"({"screenset": "PGMS\\INQ\\INQP7030", "title": "Lotes por localização"})";
+    std::ofstream(folder_ + "/outside.json") << R"({"secret": true})";
+    std::filesystem::create_symlink(folder_ + "/outside.json", web + "/screens/INQ/LINK.json");
+  }
+
+  std::map<std::string, std::string> Environment() const {
+    std::map<std::string, std::string> env = {{kStandInLog, log_}};
+    // The connection string goes through the environment: never on a
+    // command line.
+    if (GetParam() == DbKind::kPostgres) env["FABRICA_CONNECT"] = db_->connection_string;
+    return env;
+  }
+
+  std::vector<std::string> DatabaseArgs() const {
+    if (GetParam() == DbKind::kPostgres) return {kFabrica};
+    const std::string conn = db_->connection_string;
+    const std::size_t at = conn.find("Database=") + 9;
+    return {kFabrica, "--db", conn.substr(at, conn.find(';', at) - at)};
+  }
+
+  // Starts the front; gives its port, 0 when it did not come up.
+  int StartFront(const ServeSetup& setup = {}) {
+    std::vector<std::string> args = DatabaseArgs();
+    args.emplace_back("serve");
+    args.insert(args.end(), setup.options.begin(), setup.options.end());
+    if (std::find(args.begin(), args.end(), "--listen") == args.end()) {
+      args.emplace_back("--listen");
+      args.emplace_back("127.0.0.1:0");
+    }
+    args.emplace_back("--web");
+    args.push_back(folder_ + "/web");
+    if (setup.stand_in) {
+      args.emplace_back("--worker");
+      args.push_back(Self() + " " + kStandInWord);
+    }
+    front_ = std::make_unique<Child>(args, folder_, Environment());
+    static const std::regex address("fabrica serve: open http://[^:]+:([0-9]+)/\n");
+    const std::string port = front_->AwaitMatch(address, false);
+    return port.empty() ? 0 : std::stoi(port);
+  }
+
+  // Runs `fabrica user add NAME` with `input` on standard input.
+  std::unique_ptr<Child> AddUser(const std::vector<std::string>& args, const std::string& input) {
+    std::vector<std::string> command = DatabaseArgs();
+    command.emplace_back("user");
+    command.emplace_back("add");
+    command.insert(command.end(), args.begin(), args.end());
+    auto child = std::make_unique<Child>(command, folder_, Environment(), input);
+    child->Wait();
+    return child;
+  }
+
+  // The worker pid of the session the front logged as started for `user`,
+  // the `nth` such line (1-based).
+  pid_t WorkerOf(const std::string& user, int nth = 1) {
+    const std::regex line("session [0-9]+: " + user + " started \\(worker pid ([0-9]+)\\)");
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+      const std::string err = front_->err();
+      int seen = 0;
+      for (std::sregex_iterator it(err.begin(), err.end(), line), end; it != end; ++it)
+        if (++seen == nth) return std::stoi((*it)[1].str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+
+  // The message types the stand-in worker `pid` received, in order.
+  std::vector<std::string> StandInGot(pid_t pid) const {
+    std::ifstream in(log_);
+    std::vector<std::string> types;
+    for (std::string line; std::getline(in, line);) {
+      const std::string prefix = std::to_string(pid) + " ";
+      if (line.rfind(prefix, 0) == 0) types.push_back(line.substr(prefix.size()));
+    }
+    return types;
+  }
+
+  // A logged-in browser of a demo user.
+  std::unique_ptr<Browser> LoggedIn(int port, const std::string& user) {
+    auto browser = std::make_unique<Browser>(port);
+    browser->Start();
+    const Answer login = browser->Login(user);
+    EXPECT_EQ(login.status, 200) << login.text;
+    return browser;
+  }
+
+  // Stops the front with SIGTERM; its exit status.
+  int StopFront() {
+    kill(front_->pid(), SIGTERM);
+    return front_->Wait();
+  }
+
+  fab::test::ScratchDatabase* db_ = nullptr;
+  std::string folder_;
+  std::string log_;
+  std::unique_ptr<Child> front_;
+};
+
+std::string KindName(const ::testing::TestParamInfo<DbKind>& info) {
+  return fab::test::DbName(info.param);
+}
+
+// --- Tests ------------------------------------------------------------------
+
+TEST_P(ServeFrontTest, ServesThePageWithSecurityHeaders) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  Browser browser(port);
+  struct Case {
+    const char* path;
+    int status;
+    const char* type;  // Content-Type; "" when not checked
+  } cases[] = {
+      {"/", 200, "text/html; charset=utf-8"},
+      {"/page/page.js", 200, "text/javascript; charset=utf-8"},
+      {"/page/page.css", 404, ""},  // in the list, but not in this web folder
+      {"/page/secret.txt", 404, ""},
+      {"/api/session", 200, "application/json; charset=utf-8"},
+      {"/nothing", 404, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Answer answer = browser.Get(c.path);
+    EXPECT_EQ(answer.status, c.status);
+    if (*c.type != '\0') {
+      EXPECT_EQ(answer.Header("Content-Type"), c.type);
+    }
+    EXPECT_EQ(answer.Header("Content-Security-Policy"),
+              "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
+              "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
+              "frame-ancestors 'none'");
+    EXPECT_EQ(answer.Header("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(answer.Header("Referrer-Policy"), "no-referrer");
+    EXPECT_EQ(answer.Header("X-Frame-Options"), "DENY");
+  }
+  EXPECT_EQ(browser.Get("/").text, "<!doctype html><title>fabrica</title>\n");
+  EXPECT_EQ(browser.Get("/api/session").Header("Cache-Control"), "no-store");
+  EXPECT_EQ(StopFront(), 0) << front_->err();
+}
+
+TEST_P(ServeFrontTest, ServesScreensetsByCheckedNamesOnly) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  Browser browser(port);
+  const Answer good = browser.Get("/screens/INQ/INQP7030.json");
+  EXPECT_EQ(good.status, 200);
+  EXPECT_EQ(good.body["title"], "Lotes por localização");
+  for (const char* path : {
+           "/screens/INQ/../../outside.json",
+           "/screens/INQ/..%2F..%2Foutside.json",
+           "/screens/%2E%2E/outside.json",
+           "/screens/../outside.json",
+           "/screens/inq/INQP7030.json",
+           "/screens/INQ/INQP7030.JSON",
+           "/screens/INQ/INQP70301.json",
+           "/screens/INQ/INQP7030.json/",
+           "/screens/INQ/LINK.json",  // a symlink to a file outside
+           "/screens/INQ/MISSING.json",
+       }) {
+    SCOPED_TRACE(path);
+    const Answer answer = browser.Get(path);
+    EXPECT_EQ(answer.status, 404);
+    EXPECT_FALSE(Contains(answer.text, "secret"));
+  }
+}
+
+TEST_P(ServeFrontTest, SessionCookieIsRandomHttpOnlyStrictAndRenewedAtLogin) {
+  for (const bool secure : {false, true}) {
+    SCOPED_TRACE(secure ? "--secure-cookies" : "plain");
+    ServeSetup setup;
+    if (secure) setup.options = {"--secure-cookies"};
+    const int port = StartFront(setup);
+    ASSERT_GT(port, 0) << front_->err();
+    Browser browser(port);
+    const Answer first = browser.Start();
+    const std::regex cookie(std::string("^fabrica_session=[0-9a-f]{64}; HttpOnly; SameSite=Strict; "
+                                        "Path=/") +
+                            (secure ? "; Secure$" : "$"));
+    EXPECT_TRUE(std::regex_match(first.Header("Set-Cookie"), cookie)) << first.Header("Set-Cookie");
+    EXPECT_TRUE(std::regex_match(browser.csrf(), std::regex("[0-9a-f]{64}")));
+    EXPECT_EQ(first.body["logged_in"], false);
+    const std::string before = browser.cookie();
+    const std::string before_csrf = browser.csrf();
+    // A second look keeps the session.
+    EXPECT_EQ(browser.Start().Header("Set-Cookie"), "");
+
+    const Answer login = browser.Login("ANA");
+    ASSERT_EQ(login.status, 200) << login.text;
+    EXPECT_TRUE(std::regex_match(login.Header("Set-Cookie"), cookie));
+    EXPECT_NE(browser.cookie(), before);
+    EXPECT_NE(browser.csrf(), before_csrf);
+    // The cookie from before login is worth nothing now.
+    Browser planted(port);
+    planted.set_cookie(before);
+    planted.set_csrf(before_csrf);
+    EXPECT_EQ(planted.Post("/api/open", {{"program", "INQP7030"}}).status, 401);
+    EXPECT_EQ(StopFront(), 0);
+  }
+}
+
+TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  Browser browser(port);
+  const Answer start = browser.Start();
+  EXPECT_EQ(start.body["demo_users"], json({"ANA", "FABRICA", "JANELA", "VISITANTE"}));
+  const Answer login = browser.Login("ana");  // names are taken in capitals
+  ASSERT_EQ(login.status, 200) << login.text;
+  EXPECT_EQ(login.body["user"], "ANA");
+  const json menu = login.body["menu"];
+  ASSERT_EQ(menu.size(), 6U) << menu.dump();
+  EXPECT_EQ(menu[0], json({{"program", "INQP7030"},
+                           {"title", "Lotes por localização"},
+                           {"screenset", "PGMS\\INQ\\INQP7030"}}));
+  // Without a screenset file the title is the program id.
+  EXPECT_EQ(
+      menu[5],
+      json({{"program", "MRPPMOGN"}, {"title", "MRPPMOGN"}, {"screenset", "PGMS\\MRP\\MRPPMOGN"}}));
+  const Answer session = browser.Get("/api/session");
+  EXPECT_EQ(session.body["logged_in"], true);
+  EXPECT_EQ(session.body["user"], "ANA");
+  EXPECT_EQ(session.body["menu"], menu);
+  EXPECT_FALSE(session.body.contains("demo_users"));
+
+  // The worker was greeted with the user, level, company, unit and kind.
+  const Answer opened = browser.Post("/api/open", {{"program", "INQP7030"}});
+  ASSERT_EQ(opened.status, 200) << opened.text;
+  EXPECT_EQ(opened.body["fields"],
+            json({{"COUNT", "0"},
+                  {"USER", "ANA"},
+                  {"LEVEL", "9"},
+                  {"COMPANY", "01"},
+                  {"UNIT", "SP01"},
+                  {"KIND", GetParam() == DbKind::kSqlite ? "SQLITE" : "POSTGRESQL"}}));
+  EXPECT_EQ(StopFront(), 0);
+}
+
+TEST_P(ServeFrontTest, CompanyAndUnitOptionsReachTheWorker) {
+  const int port = StartFront({{"--company", "02", "--unit", "RJ01"}});
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "VISITANTE");
+  const Answer opened = browser->Post("/api/open", {{"program", "INQP7030"}});
+  EXPECT_EQ(opened.body["fields"]["COMPANY"], "02");
+  EXPECT_EQ(opened.body["fields"]["UNIT"], "RJ01");
+  EXPECT_EQ(opened.body["fields"]["LEVEL"], "1");
+}
+
+TEST_P(ServeFrontTest, DemoUsersAreRefusedOnAFrontBeyondLoopback) {
+  const int port = StartFront({{"--listen", "0.0.0.0:0"}});
+  ASSERT_GT(port, 0) << front_->err();
+  Browser browser(port);
+  const Answer start = browser.Start();
+  EXPECT_FALSE(start.body.contains("demo_users")) << start.text;
+  const Answer login = browser.Login("ANA");
+  EXPECT_EQ(login.status, 401);
+  EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+}
+
+TEST_P(ServeFrontTest, UserAddedFromStandardInputLogsInWithThePassword) {
+  const std::string password = "Correto-Cavalo-42";
+  auto added = AddUser({"carla", "--level", "7"}, password + "\n");
+  ASSERT_EQ(added->Wait(), 0) << added->err();
+  EXPECT_EQ(added->out(), "user CARLA: password set\n");
+  EXPECT_FALSE(Contains(added->out() + added->err(), password));
+  const std::string hash = fab::test::QueryOne(
+      db_->connection, "SELECT AUSUA_SENHA FROM GRLAUSUA WHERE AUSUA_USUARIO = 'CARLA          '");
+  EXPECT_EQ(hash.rfind("$argon2id$", 0), 0U) << hash;
+  EXPECT_FALSE(Contains(hash, password));
+
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  {
+    Browser browser(port);
+    browser.Start();
+    const Answer login = browser.Login("CARLA", &password);
+    ASSERT_EQ(login.status, 200) << login.text;
+    EXPECT_EQ(browser.Post("/api/open", {{"program", "INQP7030"}}).body["fields"]["LEVEL"], "7");
+    EXPECT_EQ(browser.Post("/api/logout", json::object()).status, 200);
+  }
+  // A new password replaces the old one; the level stays.
+  const std::string second = "Outra senha ç";
+  ASSERT_EQ(AddUser({"CARLA"}, second + "\r\n")->Wait(), 0);
+  Browser browser(port);
+  browser.Start();
+  EXPECT_EQ(browser.Login("CARLA", &password).status, 401);
+  ASSERT_EQ(browser.Login("CARLA", &second).status, 200);
+  EXPECT_EQ(browser.Post("/api/open", {{"program", "INQP7030"}}).body["fields"]["LEVEL"], "7");
+  StopFront();
+  EXPECT_FALSE(Contains(front_->out() + front_->err(), password));
+  EXPECT_FALSE(Contains(front_->out() + front_->err(), second));
+}
+
+TEST_P(ServeFrontTest, UserAddRefusesBadNamesAndPasswords) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string error;
+  } cases[] = {
+      {{"NOVO"}, "\n", 1, "fabrica user add: the password is empty\n"},
+      {{"NOVO"}, "", 1, "fabrica user add: no password given on standard input\n"},
+      {{"NOVO"},
+       std::string(1025, 'x') + "\n",
+       1,
+       "fabrica user add: the password is longer than 1024 bytes\n"},
+      {{"ABCDEFGHIJKLMNOP"},
+       "senha\n",
+       2,
+       "fabrica user: a user name has 1 to 15 characters: \"ABCDEFGHIJKLMNOP\"\n"},
+      {{"ANA MARIA"},
+       "senha\n",
+       2,
+       "fabrica user: a user name holds letters, digits, '.', '_' and '-' only: \"ANA MARIA\"\n"},
+      {{"NOVO", "--level", "12"}, "senha\n", 2, "fabrica user: --level is one digit: \"12\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto child = AddUser(c.args, c.input);
+    EXPECT_EQ(child->Wait(), c.status);
+    EXPECT_EQ(child->err(), c.error);
+    EXPECT_EQ(child->out(), "");
+  }
+  EXPECT_EQ(
+      fab::test::QueryOne(db_->connection,
+                          "SELECT COUNT(*) FROM GRLAUSUA WHERE AUSUA_USUARIO = 'NOVO           '"),
+      "0");
+}
+
+TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAndSlowed) {
+  const std::string password = "segredo-da-bia";
+  ASSERT_EQ(AddUser({"BIA"}, password + "\n")->Wait(), 0);
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  const std::string wrong = "errado";
+  const std::string empty;
+  struct Case {
+    const char* name;
+    const char* user;
+    const std::string* password;
+  } cases[] = {
+      {"wrong password", "BIA", &wrong},
+      {"no password", "BIA", nullptr},
+      {"empty password", "BIA", &empty},
+      {"unknown user", "NINGUEM", &wrong},
+      {"demo user with a password", "ANA", &wrong},
+      {"too long a name", "ABCDEFGHIJKLMNOP", &wrong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Browser browser(port);
+    browser.Start();
+    const Answer login = browser.Login(c.user, c.password);
+    EXPECT_EQ(login.status, 401);
+    EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+    EXPECT_EQ(login.Header("Set-Cookie"), "");
+  }
+  // Each failure of one user from one address waits longer than the one
+  // before: the first 0.5 s, then 1 s, 2 s.
+  Browser browser(port);
+  browser.Start();
+  const auto started = Clock::now();
+  EXPECT_EQ(browser.Login("CARLOS", &wrong).status, 401);
+  EXPECT_EQ(browser.Login("CARLOS", &wrong).status, 401);
+  EXPECT_EQ(browser.Login("CARLOS", &wrong).status, 401);
+  EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(3500));
+  // The right password still gets in, and forgets the failures.
+  EXPECT_EQ(browser.Login("BIA", &password).status, 200);
+}
+
+TEST_P(ServeFrontTest, PostsWithoutTheirTokenAreRefusedAndChangeNothing) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  // Login itself needs the token of the session before login.
+  {
+    Browser browser(port);
+    browser.Start();
+    const std::string none;
+    browser.set_csrf(none);
+    EXPECT_EQ(browser.Login("ANA").status, 403);
+    Browser cookieless(port);
+    EXPECT_EQ(cookieless.Login("ANA").status, 401);
+  }
+  auto browser = LoggedIn(port, "ANA");
+  const pid_t worker = WorkerOf("ANA");
+  ASSERT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  const std::string none;
+  const std::string wrong(64, 'a');
+  const std::string other_session = LoggedIn(port, "JANELA")->csrf();
+  for (const std::string* token : {&none, &wrong, &other_session}) {
+    for (const char* path : {"/api/answer", "/api/ack", "/api/open", "/api/logout", "/api/close"}) {
+      SCOPED_TRACE(path);
+      const Answer answer = browser->Post(path, {{"action", "C"}, {"event", "X"}}, token);
+      EXPECT_EQ(answer.status, 403);
+      EXPECT_EQ(answer.body,
+                json({{"error", "Pedido recusado: falta o código de segurança da sessão."}}));
+    }
+  }
+  // The beacon's token in the body must be right too.
+  EXPECT_EQ(browser->Post("/api/close", {{"csrf", wrong}}, &none).status, 403);
+  // Nothing reached the worker: its counter is where it was.
+  const Answer answer = browser->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  ASSERT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body["fields"]["COUNT"], "1");
+  EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "open", "answer"}));
+}
+
+TEST_P(ServeFrontTest, RequestsOfBadShapeAreRefusedWithAClearError) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "ANA");
+  struct Case {
+    const char* path;
+    json body;
+    const char* error;
+  } cases[] = {
+      {"/api/open", {{"program", "../x"}}, "Programa inválido."},
+      {"/api/open", {{"program", "INQP70300"}}, "Programa inválido."},
+      {"/api/open", json::array(), "O pedido não é um objeto JSON."},
+      {"/api/answer", {{"fields", {{"A", 1}}}}, "Resposta inválida: campos devem ser textos."},
+      {"/api/answer", {{"fields", "A"}}, "Resposta inválida: campos devem ser textos."},
+      {"/api/answer", {{"close", "sim"}}, "Resposta inválida: campos devem ser textos."},
+      {"/api/login", {{"user", 5}}, "Pedido de entrada inválido."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.dump());
+    const Answer answer = browser->Post(c.path, c.body);
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(answer.body["error"], c.error);
+  }
+  // A body that is not JSON at all.
+  httplib::Client raw("127.0.0.1", port);
+  const auto result = raw.Post(
+      "/api/answer",
+      {{"Cookie", "fabrica_session=" + browser->cookie()}, {"X-CSRF-Token", browser->csrf()}},
+      "{not json", "application/json");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 400);
+  // The session goes on.
+  EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+}
+
+TEST_P(ServeFrontTest, AKilledWorkerEndsOnlyItsSession) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto ana = LoggedIn(port, "ANA");
+  auto janela = LoggedIn(port, "JANELA");
+  const pid_t ana_worker = WorkerOf("ANA");
+  const pid_t janela_worker = WorkerOf("JANELA");
+  ASSERT_GT(ana_worker, 0);
+  ASSERT_NE(ana_worker, janela_worker);
+  ASSERT_EQ(ana->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  ASSERT_EQ(janela->Post("/api/open", {{"program", "INQP7170"}}).status, 200);
+
+  ASSERT_EQ(kill(ana_worker, SIGKILL), 0);
+  // Reaped by the front: no zombie stays.
+  EXPECT_TRUE(ProcessGone(ana_worker));
+  const Answer dead = ana->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  EXPECT_EQ(dead.status, 410);
+  EXPECT_EQ(dead.body, json({{"type", "dead"},
+                             {"text",
+                              "A sessão terminou: o processo de trabalho parou. "
+                              "Entre de novo."}}));
+  EXPECT_EQ(ana->Post("/api/answer", {{"action", "C"}}).status, 401);
+
+  const Answer alive = janela->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  EXPECT_EQ(alive.status, 200);
+  EXPECT_EQ(alive.body["program"], "INQP7170");
+  // Logging in again gives a new worker.
+  auto again = LoggedIn(port, "ANA");
+  EXPECT_EQ(again->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  EXPECT_EQ(StopFront(), 0);
+}
+
+TEST_P(ServeFrontTest, LogoutAndClosedTabEndTheWorker) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  struct Case {
+    const char* path;
+    bool token_in_body;
+    const char* logged;
+  } cases[] = {
+      {"/api/logout", false, "logout"},
+      {"/api/close", true, "page closed"},
+  };
+  int nth = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto browser = LoggedIn(port, "ANA");
+    const pid_t worker = WorkerOf("ANA", ++nth);
+    ASSERT_GT(worker, 0);
+    ASSERT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+    const std::string none;
+    const Answer answer = c.token_in_body
+                              ? browser->Post(c.path, {{"csrf", browser->csrf()}}, &none)
+                              : browser->Post(c.path, json::object());
+    EXPECT_EQ(answer.status, 200) << answer.text;
+    EXPECT_TRUE(ProcessGone(worker));
+    // The windows were told to close, not killed.
+    EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "open", "end"}));
+    EXPECT_TRUE(Contains(front_->err(), ": ANA ended (" + std::string(c.logged) + ")"));
+    EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 401);
+  }
+}
+
+TEST_P(ServeFrontTest, AnIdleSessionIsEnded) {
+  const int port = StartFront({{"--idle-timeout", "1"}});
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "ANA");
+  const pid_t worker = WorkerOf("ANA");
+  ASSERT_GT(worker, 0);
+  EXPECT_TRUE(ProcessGone(worker));
+  EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "end"}));
+  EXPECT_TRUE(Contains(front_->err(), ": ANA ended (idle)"));
+  EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 401);
+}
+
+TEST_P(ServeFrontTest, StoppingTheFrontEndsEverySession) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto ana = LoggedIn(port, "ANA");
+  auto janela = LoggedIn(port, "JANELA");
+  const pid_t workers[] = {WorkerOf("ANA"), WorkerOf("JANELA")};
+  ASSERT_EQ(ana->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  EXPECT_EQ(StopFront(), 0) << front_->err();
+  for (const pid_t worker : workers) {
+    EXPECT_TRUE(ProcessGone(worker));
+    EXPECT_EQ(StandInGot(worker).back(), "end");
+  }
+}
+
+TEST_P(ServeFrontTest, NoSecretInAnyOutput) {
+  const std::string password = "Nunca-Mostre-9";
+  ASSERT_EQ(AddUser({"DORA"}, password + "\n")->Wait(), 0);
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  std::vector<std::string> secrets = {password};
+  {
+    Browser browser(port);
+    browser.Start();
+    secrets.push_back(browser.cookie());
+    secrets.push_back(browser.csrf());
+    const std::string wrong = "Tentativa-Errada-7";
+    secrets.push_back(wrong);
+    EXPECT_EQ(browser.Login("DORA", &wrong).status, 401);
+    ASSERT_EQ(browser.Login("DORA", &password).status, 200);
+    secrets.push_back(browser.cookie());
+    secrets.push_back(browser.csrf());
+    EXPECT_EQ(browser.Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+    // Nothing secret on the worker's command line either.
+    const pid_t worker = WorkerOf("DORA");
+    std::ifstream cmdline("/proc/" + std::to_string(worker) + "/cmdline");
+    std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contains(line, std::string(kStandInWord) + '\0' + "--fd" + '\0' + "3")) << line;
+    if (GetParam() == DbKind::kPostgres) {
+      EXPECT_FALSE(Contains(line, db_->connection_string));
+    }
+    EXPECT_EQ(browser.Post("/api/logout", json::object()).status, 200);
+  }
+  if (GetParam() == DbKind::kPostgres) secrets.push_back(db_->connection_string);
+  StopFront();
+  const std::string output = front_->out() + front_->err();
+  for (const std::string& secret : secrets) {
+    ASSERT_FALSE(secret.empty());
+    EXPECT_FALSE(Contains(output, secret)) << "a secret of " << secret.size() << " characters";
+  }
+  EXPECT_TRUE(Contains(front_->err(), ": DORA started (worker pid "));
+}
+
+TEST_P(ServeFrontTest, BadOptionsAreRefusedBeforeServing) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string error;
+  } cases[] = {
+      {{"--listen", "8080"}, "fabrica serve: --listen takes ADDRESS:PORT: \"8080\"\n"},
+      {{"--listen", "127.0.0.1:99999"},
+       "fabrica serve: --listen: the port is a number from 0 to 65535: \"99999\"\n"},
+      {{"--listen", "127.0.0.1:http"},
+       "fabrica serve: --listen: the port is a number from 0 to 65535: \"http\"\n"},
+      {{"--idle-timeout", "0"}, "fabrica serve: --idle-timeout is at least 1 second\n"},
+      {{"--company", "001"}, "fabrica serve: --company or --unit longer than its field (2, 8)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::vector<std::string> args = DatabaseArgs();
+    args.emplace_back("serve");
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Child child(args, folder_, Environment());
+    EXPECT_EQ(child.Wait(), 2);
+    EXPECT_EQ(child.err(), c.error);
+  }
+}
+
+TEST_P(ServeFrontTest, ADatabaseWithoutTheUsersTableIsNotServed) {
+  if (GetParam() == DbKind::kPostgres) GTEST_SKIP() << "the table count check is one for both";
+  const std::string file = folder_ + "/old.db";
+  {
+    Child init({kFabrica, "--db", file, "db", "init"}, folder_, {});
+    ASSERT_EQ(init.Wait(), 0) << init.err();
+  }
+  std::int32_t env = 0;
+  std::int32_t conn = 0;
+  ASSERT_EQ(fab_connect(("DRIVER=SQLite3;Database=" + file).c_str(), &env, &conn), 0);
+  EXPECT_TRUE(fab::db::Execute(fab::Binary4(conn), "DROP TABLE GRLAUSUA").ok());
+  fab_disconnect(env, conn);
+  for (const char* command : {"serve", "user"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {kFabrica, "--db", file, command};
+    if (std::string(command) == "user") {
+      args.emplace_back("add");
+      args.emplace_back("NOVO");
+    }
+    Child child(args, folder_, {}, "senha\n");
+    EXPECT_EQ(child.Wait(), 1);
+    const std::size_t tables = fab::db::SchemaTables().size();
+    EXPECT_EQ(child.err(), "fabrica: embedded SQLite database " + file + " holds " +
+                               std::to_string(tables - 1) + " of the " + std::to_string(tables) +
+                               " fabrica tables; `fabrica db init --reset` recreates them "
+                               "(dropping their rows)\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ServeFrontTest,
+                         ::testing::Values(DbKind::kSqlite, DbKind::kPostgres), KindName);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The front starts this program as its stand-in worker.
+  if (argc == 4 && std::strcmp(argv[1], kStandInWord) == 0 && std::strcmp(argv[2], "--fd") == 0)
+    return RunStandInWorker(std::atoi(argv[3]));
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,496 @@
+// The session worker of `fabrica serve`, talked to as the front talks to it:
+// JSON messages over a channel, the demo database on both databases. The
+// worker runs on a thread of the test, or as the `fabrica session-worker`
+// process the front starts.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "serve/channel.h"
+#include "serve/session_worker.h"
+#include "tests/support/test_db.h"
+
+namespace fab {
+namespace {
+
+using nlohmann::json;
+using serve::Channel;
+
+constexpr const char* kFabrica = FABRICA_BIN;
+// Generous: every window runs under the sanitizers here.
+constexpr int kReplyMs = 60000;
+
+// The fields of a screen message as a name -> value map.
+std::map<std::string, std::string> Fields(const json& screen) {
+  std::map<std::string, std::string> fields;
+  for (const auto& [name, value] : screen.at("fields").items())
+    fields[name] = value.get<std::string>();
+  return fields;
+}
+
+// The services a message says were shown: "SYBUSY S 2286", ...
+std::vector<std::string> ShownLines(const json& message) {
+  std::vector<std::string> lines;
+  for (const json& shown : message.at("shown")) {
+    std::string line = shown.at("service").get<std::string>();
+    for (const json& field : shown.at("fields")) line += " " + field.get<std::string>();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class SessionProtocolTest : public test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    UseDemoDatabase();
+    if (HasFailure()) return;
+    setenv("FABRICA_TODAY", "20261216", 1);
+    Exec("DELETE FROM GRLALOCK");
+    Exec("DELETE FROM GRLATLOG");
+  }
+  void TearDown() override {
+    StopWorker();
+    unsetenv("FABRICA_TODAY");
+    DbTest::TearDown();
+  }
+
+  // A worker on a thread of this process, at the far end of front_.
+  void StartWorker() {
+    Channel worker;
+    ASSERT_TRUE(Channel::Pair(&front_, &worker).ok());
+    worker_end_ = std::move(worker);
+    thread_ = std::thread([this] { exit_status_ = serve::RunSessionWorker(worker_end_); });
+  }
+  // The worker's exit status once it has ended (-1: it was not running).
+  int JoinWorker() {
+    if (!thread_.joinable()) return -1;
+    thread_.join();
+    return exit_status_;
+  }
+  void StopWorker() {
+    front_.Close();
+    JoinWorker();
+  }
+
+  json Hello(const std::string& user) const {
+    return json{{"type", "hello"}, {"connect", database().connection_string},
+                {"db", ""},        {"kind", ""},
+                {"user", user},    {"level", "9"},
+                {"company", "01"}, {"unit", "SP01"}};
+  }
+
+  // Sends a message and returns the reply.
+  json Ask(const json& message) {
+    EXPECT_TRUE(front_.Send(message).ok());
+    return Reply();
+  }
+  json Reply() {
+    json reply;
+    const Status status = front_.Receive(&reply, kReplyMs);
+    EXPECT_TRUE(status.ok()) << status.message();
+    return reply;
+  }
+  // A worker that said ready to `user`.
+  void Start(const std::string& user) {
+    StartWorker();
+    EXPECT_EQ(Ask(Hello(user)), json({{"type", "ready"}}));
+  }
+
+  static json Answer(const std::string& action, const std::string& event, json fields = json(),
+                     bool close = false) {
+    json answer{{"type", "answer"}, {"action", action}, {"event", event}, {"close", close}};
+    if (!fields.is_null()) answer["fields"] = std::move(fields);
+    return answer;
+  }
+  static json Open(const std::string& program) {
+    return json{{"type", "open"}, {"program", program}};
+  }
+
+  std::string Locks(const std::string& user) {
+    return QueryOne("SELECT COUNT(*) FROM GRLALOCK WHERE ALOCK_MATRICULA = " + test::Lit(user, 15) +
+                    " AND ALOCK_PROGRAMA = 'MRPPMOGN'");
+  }
+  // Task-log lines of the user for a program and function.
+  std::string LogLines(const std::string& user, const char* program, const char* function) {
+    return QueryOne("SELECT COUNT(*) FROM GRLATLOG WHERE ATLOG_MATRICULA = " + test::Lit(user, 15) +
+                    " AND ATLOG_PROGRAMA = " + test::Lit(program, 8) + " AND ATLOG_FUNCAO = '" +
+                    function + "'");
+  }
+
+  // MRPPMOGN opened by ANA's session, the motor pump and its reference
+  // entered and locked: the window now holds one lock.
+  void LockInPlanningWindow() {
+    json screen = Ask(Open("MRPPMOGN"));
+    ASSERT_EQ(screen["type"], "screen") << screen.dump();
+    screen = Ask(Answer("C", "BLOQUEIO",
+                        {{"COD-ITEM", "GB-1000"},
+                         {"COD-APLICACAO", "PROJ-BOMBAS"},
+                         {"COD-REFERENCIA", "LINHA-AGRO"}}));
+    ASSERT_EQ(screen["type"], "screen") << screen.dump();
+    ASSERT_EQ(screen["fields"]["COD-MENSAGEM"], "00000") << screen["fields"]["TEXTO-MENSAGEM"];
+    ASSERT_EQ(Locks("ANA"), "1");
+  }
+
+  Channel front_;
+  Channel worker_end_;
+  std::thread thread_;
+  int exit_status_ = -1;
+};
+
+// The first screen of a window opened from the menu, an answer loading a
+// location with accents, and the window closed.
+TEST_P(SessionProtocolTest, RunsAWindowScreenByScreen) {
+  Start("JANELA");
+  const json first = Ask(Open("INQP7030"));
+  ASSERT_EQ(first["type"], "screen") << first.dump();
+  EXPECT_EQ(first["program"], "INQP7030");
+  EXPECT_EQ(first["screenset"], "PGMS\\INQ\\INQP7030");
+  EXPECT_EQ(first["mode"], "C");
+  EXPECT_EQ(first["depth"], 1);
+  EXPECT_FALSE(first.contains("refused"));
+  const std::map<std::string, std::string> expected = {
+      {"TEXTO-MENSAGEM", ""},      {"NUM-AVISO", "2286"},
+      {"TEXTO-AVISO", ""},         {"IND-FIM", ""},
+      {"ORDEM-LISTA", "1"},        {"ACAO-TELA", ""},
+      {"EVENTO-TELA", ""},         {"COD-MENSAGEM", "00000"},
+      {"MARCA-AUTO", ""},          {"TEXTO-FILTRO", ""},
+      {"TEXTO-ORDEM", ""},         {"TITULO-LISTA", ""},
+      {"FILTRO-LOTE", "T"},        {"POS-PAGINA", "000000000"},
+      {"QTD-PAGINA", "000000000"}, {"QTD-LINHAS", "000000000"},
+      {"LINHA-SELEC", "00"},       {"LOCALIZACAO", ""},
+      {"TEXTO-LOCAL-1", ""},       {"TEXTO-LOCAL-2", ""},
+  };
+  EXPECT_EQ(Fields(first), expected);
+  EXPECT_EQ(first["layout"]["LOCALIZACAO"],
+            json({{"width", 10}, {"kind", "text"}, {"decimals", 0}}));
+  EXPECT_EQ(first["layout"]["POS-PAGINA"],
+            json({{"width", 9}, {"kind", "digits"}, {"decimals", 0}}));
+  const json& page = first["layout"]["PAGINA-CONSULTA"];
+  EXPECT_EQ(page["count"], 22);
+  EXPECT_EQ(page["width"], 122);
+  EXPECT_EQ(page["columns"]["QTD-ESTOQUE"],
+            json({{"width", 11}, {"kind", "digits"}, {"decimals", 3}}));
+  EXPECT_EQ(page["columns"].size(), 8u);
+  ASSERT_EQ(first["tables"]["PAGINA-CONSULTA"].size(), 22u);
+  EXPECT_EQ(first["tables"]["PAGINA-CONSULTA"][0], json({{"MARCA-LINHA", ""},
+                                                         {"COD-ITEM", ""},
+                                                         {"LOTE", ""},
+                                                         {"DATA-VALIDADE", ""},
+                                                         {"DATA-ENTRADA", ""},
+                                                         {"DESCRICAO-ITEM", ""},
+                                                         {"UNID-MEDIDA", ""},
+                                                         {"QTD-ESTOQUE", "00000000000"}}));
+  EXPECT_EQ(first["related"], json::parse(R"([{"program":"INQP7200","exists":false},
+      {"program":"INQP7010","exists":false},{"program":"INQP7300","exists":false}])"));
+  EXPECT_EQ(ShownLines(first), (std::vector<std::string>{"SYBUSY S 2286", "SYBUSY N 2286"}));
+
+  // The location typed in UTF-8 reaches the window in Latin-1; its texts
+  // come back in UTF-8.
+  json screen = Ask(Answer("C", "LOCAL-ESTOQUE", {{"LOCALIZACAO", "DEPÓSITO-A"}}));
+  ASSERT_EQ(screen["type"], "screen") << screen.dump();
+  EXPECT_EQ(screen["fields"]["LOCALIZACAO"], "DEPÓSITO-A");
+  EXPECT_EQ(screen["fields"]["TEXTO-LOCAL-1"], "DEPÓSITO DE CHAPAS");
+  EXPECT_EQ(screen["fields"]["TEXTO-LOCAL-2"], "GALPÃO 3 - PÁTIO");
+  EXPECT_EQ(screen["fields"]["EVENTO-TELA"], "LOCAL-ESTOQUE");
+
+  screen = Ask(Answer("C", "CARREGA-GRUPO"));
+  ASSERT_EQ(screen["type"], "screen") << screen.dump();
+  EXPECT_EQ(screen["fields"]["QTD-LINHAS"], "000000002");
+  const json& rows = screen["tables"]["PAGINA-CONSULTA"];
+  EXPECT_EQ(rows[0]["LOTE"], "LOTE-SÃO-JOSÉ");
+  EXPECT_EQ(rows[0]["QTD-ESTOQUE"], "00000075000");
+  EXPECT_EQ(rows[1]["LOTE"], "AÇO-GALV-Nº18");
+  EXPECT_EQ(rows[1]["DESCRICAO-ITEM"], "CHAPA DE AÇO GALVANIZADO Nº 18 - ÚLTIMA REMESSA");
+  EXPECT_EQ(rows[2]["COD-ITEM"], "");
+  EXPECT_EQ(ShownLines(screen), (std::vector<std::string>{"SYBUSY S 2286", "SYBUSY N 2286"}));
+
+  screen = Ask(Answer("C", "SOBRE"));
+  EXPECT_EQ(ShownLines(screen), (std::vector<std::string>{"SYABOUT 01.02 03/07/01 INQP7030"}));
+
+  const json ended = Ask(Answer(" ", "", json(), /*close=*/true));
+  EXPECT_EQ(ended, json({{"type", "ended"}, {"program", "INQP7030"}, {"shown", json::array()}}));
+  EXPECT_EQ(LogLines("JANELA", "INQP7030", "E"), "1");
+
+  // The session goes on: the window opens again, from fresh storage.
+  screen = Ask(Open("INQP7030"));
+  EXPECT_EQ(screen["fields"]["LOCALIZACAO"], "");
+  EXPECT_EQ(Ask(json{{"type", "end"}}),
+            json({{"type", "ended"}, {"program", "INQP7030"}, {"shown", json::array()}}));
+  EXPECT_EQ(JoinWorker(), 0);
+}
+
+// An answer the record cannot take comes back as the same screen with the
+// reason, and the window never sees it: no field of it is set, no event runs.
+TEST_P(SessionProtocolTest, RefusesAnswersTheRecordCannotTake) {
+  Start("JANELA");
+  const json first = Ask(Open("INQP7030"));
+  ASSERT_EQ(first["type"], "screen") << first.dump();
+  const struct {
+    json fields;
+    const char* refused;
+  } kCases[] = {
+      {{{"POS-PAGINA", "12A"}}, "POS-PAGINA: digits only"},
+      {{{"POS-PAGINA", "1234567890"}}, "POS-PAGINA: 10 characters where at most 9 fit"},
+      {{{"LOCALIZACAO", "ALMOXARIF-01"}}, "LOCALIZACAO: 12 characters where at most 10 fit"},
+      // Ten characters in Latin-1, twelve bytes in UTF-8: it fits.
+      {{{"LOCALIZACAO", "DEPÓSITO-É"}, {"POS-PAGINA", "-1"}}, "POS-PAGINA: digits only"},
+      {{{"LOCALIZACAO", "DEP\u014CSITO"}},
+       "LOCALIZACAO: a character that Latin-1 does not have at byte 4"},
+      {{{"LOCALIZACAO", "ALM\t01"}}, "LOCALIZACAO: a control character at character 4"},
+      {{{"LOCALIZACAO", 12}}, "LOCALIZACAO: not a text"},
+      {{{"NAO-EXISTE", "1"}}, "NAO-EXISTE: the window has no such field"},
+      {{{"EVENTO-TELA", "SOBRE"}}, "EVENTO-TELA: set by the answer's action, event and close"},
+      {{{"IND-FIM", "F"}}, "IND-FIM: set by the answer's action, event and close"},
+      {{{"PAGINA-CONSULTA", "X"}}, "PAGINA-CONSULTA: a table is not set from the screen"},
+      {json::array({"LOCALIZACAO"}), "fields: not an object of field names and texts"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fields.dump());
+    json reply = Ask(Answer("C", "CARREGA-GRUPO", c.fields));
+    ASSERT_EQ(reply["type"], "screen") << reply.dump();
+    EXPECT_EQ(reply["refused"], c.refused);
+    reply.erase("refused");
+    // The same screen as before: nothing was set, no event ran, nothing shown.
+    json same = first;
+    same["shown"] = json::array();
+    EXPECT_EQ(reply, same);
+  }
+  // A malformed answer is an error; the screen still waits for its answer.
+  const struct {
+    json answer;
+    const char* error;
+  } kMalformed[] = {
+      {Answer("CC", "SOBRE"), "answer: action holds more than 1 character"},
+      {Answer("", "SOBRE"), "answer: the action is one character"},
+      {Answer("C", "EVENTO-DE-19-LETRAS"), "answer: event holds more than 18 characters"},
+      {json{{"type", "answer"}, {"action", "C"}, {"close", "sim"}},
+       "answer: close is true or false"},
+      {json{{"type", "ack"}}, "the window waits for an answer, not \"ack\""},
+      {Open("INQP7030"), "a window is open: answer its screen first"},
+  };
+  for (const auto& c : kMalformed) {
+    SCOPED_TRACE(c.answer.dump());
+    EXPECT_EQ(Ask(c.answer), json({{"type", "error"}, {"text", c.error}}));
+  }
+  const json about = Ask(Answer("C", "SOBRE"));
+  EXPECT_EQ(ShownLines(about), (std::vector<std::string>{"SYABOUT 01.02 03/07/01 INQP7030"}));
+  EXPECT_EQ(about["fields"]["LOCALIZACAO"], "");
+  EXPECT_EQ(about["fields"]["POS-PAGINA"], "000000000");
+}
+
+// A window whose start is refused shows a message box; the worker waits for
+// the person to close it before the window goes on to its end.
+TEST_P(SessionProtocolTest, AlertWaitsForItsAcknowledgement) {
+  Start("VISITANTE");
+  const json alert = Ask(Open("MRPPMOGN"));
+  EXPECT_EQ(alert["type"], "alert") << alert.dump();
+  EXPECT_EQ(alert["program"], "MRPPMOGN");
+  EXPECT_EQ(alert["text"], "Usuario sem permissao para gerar ordens de producao");
+  EXPECT_EQ(Ask(Answer("C", "SOBRE")),
+            json({{"type", "error"}, {"text", "a message box is open: \"ack\" closes it"}}));
+  // The window has not gone on: its end is not in the task log yet.
+  EXPECT_EQ(LogLines("VISITANTE", "MRPPMOGN", "E"), "0");
+  const json ended = Ask(json{{"type", "ack"}});
+  EXPECT_EQ(ended["type"], "ended") << ended.dump();
+  EXPECT_EQ(ended["program"], "MRPPMOGN");
+  EXPECT_EQ(LogLines("VISITANTE", "MRPPMOGN", "E"), "1");
+}
+
+// A window opened by another is shown on top of it (depth 2) and the caller
+// comes back when it closes. `open` hands the first window its key.
+TEST_P(SessionProtocolTest, NestedWindowsCarryTheirDepth) {
+  Start("JANELA");
+  json screen = Ask(json{{"type", "open"}, {"program", "INQP7180"}, {"key", "0000005300"}});
+  ASSERT_EQ(screen["type"], "screen") << screen.dump();
+  EXPECT_EQ(screen["depth"], 1);
+  screen = Ask(Answer("C", "CARREGA-GRUPO"));
+  ASSERT_EQ(screen["program"], "INQP7180") << screen.dump();
+  const json related = screen["related"];
+  EXPECT_EQ(related.size(), 20u);
+  EXPECT_EQ(related[5], json({{"program", "INQP7280"}, {"exists", true}}));
+
+  screen = Ask(Answer("C", "WIN-INQP7280", {{"LINHA-SELEC", "1"}}));
+  ASSERT_EQ(screen["type"], "screen") << screen.dump();
+  EXPECT_EQ(screen["program"], "INQP7280");
+  EXPECT_EQ(screen["screenset"], "PGMS\\INQ\\INQP7280");
+  EXPECT_EQ(screen["mode"], "S");
+  EXPECT_EQ(screen["depth"], 2);
+
+  screen = Ask(Answer(" ", "", json(), /*close=*/true));
+  EXPECT_EQ(screen["program"], "INQP7180");
+  EXPECT_EQ(screen["mode"], "C");
+  EXPECT_EQ(screen["depth"], 1);
+
+  // Nested again, then the session ends: both windows run their end.
+  screen = Ask(Answer("C", "WIN-INQP7280", {{"LINHA-SELEC", "1"}}));
+  EXPECT_EQ(screen["depth"], 2);
+  const json ended = Ask(json{{"type", "end"}});
+  EXPECT_EQ(ended["type"], "ended") << ended.dump();
+  EXPECT_EQ(ended["program"], "INQP7180");
+  EXPECT_EQ(JoinWorker(), 0);
+  EXPECT_EQ(LogLines("JANELA", "INQP7280", "E"), "2");
+  EXPECT_EQ(LogLines("JANELA", "INQP7180", "E"), "1");
+}
+
+// "end" while a window waits closes it through its closing sequence: the
+// locks it registered are given up.
+TEST_P(SessionProtocolTest, EndReleasesTheLocksOfTheOpenWindow) {
+  Start("ANA");
+  LockInPlanningWindow();
+  if (HasFatalFailure()) return;
+  const json ended = Ask(json{{"type", "end"}});
+  EXPECT_EQ(ended["type"], "ended") << ended.dump();
+  EXPECT_EQ(ended["program"], "MRPPMOGN");
+  EXPECT_EQ(JoinWorker(), 0);
+  EXPECT_EQ(Locks("ANA"), "0");
+  EXPECT_EQ(LogLines("ANA", "MRPPMOGN", "E"), "1");
+}
+
+// The front going away (its end of the socket closed) does the same.
+TEST_P(SessionProtocolTest, FrontGoneReleasesTheLocksOfTheOpenWindow) {
+  Start("ANA");
+  LockInPlanningWindow();
+  if (HasFatalFailure()) return;
+  front_.Close();
+  EXPECT_EQ(JoinWorker(), 0);
+  EXPECT_EQ(Locks("ANA"), "0");
+}
+
+// Messages the worker cannot act on get an error and it goes on serving.
+TEST_P(SessionProtocolTest, AnswersBadMessagesWithAnErrorAndGoesOn) {
+  StartWorker();
+  EXPECT_EQ(Ask(Open("INQP7030")),
+            json({{"type", "error"}, {"text", "a session starts with \"hello\""}}));
+  EXPECT_EQ(Ask(Hello("JANELA")), json({{"type", "ready"}}));
+
+  // A frame whose text is not JSON.
+  const std::string broken = "{\"type\":";
+  std::string frame = {0, 0, 0, static_cast<char>(broken.size())};
+  frame += broken;
+  ASSERT_EQ(write(front_.fd(), frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  EXPECT_EQ(Reply(), json({{"type", "error"}, {"text", "a message that is not JSON"}}));
+
+  const struct {
+    json message;
+    const char* error;
+  } kCases[] = {
+      {json::array({1, 2}), "a message is a JSON object with a \"type\" text"},
+      {json{{"program", "INQP7030"}}, "a message is a JSON object with a \"type\" text"},
+      {json{{"type", 7}}, "a message is a JSON object with a \"type\" text"},
+      {json{{"type", "reboot"}}, "unknown message type \"reboot\""},
+      {Hello("JANELA"), "the session has started already"},
+      {Answer("C", "SOBRE"), "no window is open: \"answer\" has nothing to answer"},
+      {json{{"type", "ack"}}, "no window is open: \"ack\" has nothing to answer"},
+      {Open("INQP9999"), "INQP9999 is not in the task register (message 09001)"},
+      {Open("inqp7030"), "open: a program id is 1 to 8 capital letters and digits"},
+      {Open("INQP70300"), "open: program holds more than 8 characters"},
+      {Open(""), "open: a program id is 1 to 8 capital letters and digits"},
+      {json{{"type", "open"}, {"program", "INQP7030"}, {"option", "12"}},
+       "open: option holds more than 1 character"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message.dump());
+    EXPECT_EQ(Ask(c.message), json({{"type", "error"}, {"text", c.error}}));
+  }
+  const json screen = Ask(Open("INQP7030"));
+  EXPECT_EQ(screen["type"], "screen") << screen.dump();
+}
+
+// A hello that cannot open the session fails with its reason and the worker
+// ends; no password reaches the reply.
+TEST_P(SessionProtocolTest, HelloThatCannotConnectFails) {
+  const struct {
+    json hello;
+    const char* text;  // the start of the reply's text
+  } kCases[] = {
+      {json{{"type", "hello"},
+            {"connect", "DRIVER={No Such Driver};PWD=Geheim-42;UID=ana"},
+            {"kind", "POSTGRESQL"},
+            {"user", "ANA"}},
+       "cannot connect to DRIVER={No Such Driver};PWD=***;UID=ana"},
+      {json{{"type", "hello"}, {"db", "/nonexistent/fabrica.db"}, {"user", "ANA"}},
+       "the database file /nonexistent/fabrica.db does not exist or is not a database"},
+      {json{{"type", "hello"}, {"db", "x.db"}}, "hello: no user"},
+      {json{{"type", "hello"}, {"db", "x.db"}, {"user", "UM-NOME-LONGO-DEMAIS"}},
+       "hello: user holds more than 15 characters"},
+      {json{{"type", "hello"}, {"connect", 5}, {"user", "ANA"}}, "hello: connect is not a text"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    StartWorker();
+    const json reply = Ask(c.hello);
+    EXPECT_EQ(reply["type"], "failed");
+    EXPECT_EQ(reply["text"].get<std::string>().rfind(c.text, 0), 0u) << reply.dump();
+    EXPECT_EQ(reply.dump().find("Geheim"), std::string::npos);
+    EXPECT_EQ(JoinWorker(), 1);
+    front_.Close();
+  }
+}
+
+// The worker process the front starts: its end of the socket as fd 3, the
+// connection in the first message. The front's end closed, it runs the
+// window's closing sequence and exits 0; its output holds no password.
+TEST_P(SessionProtocolTest, WorkerProcessEndsWithItsFront) {
+  Channel worker;
+  ASSERT_TRUE(Channel::Pair(&front_, &worker).ok());
+  const std::string log =
+      ::testing::TempDir() + "session_worker_" + std::to_string(getpid()) + ".err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Never fd 3 itself: a dup2 onto the same number would keep its close-on-exec.
+  const int spare = fcntl(worker.fd(), F_DUPFD_CLOEXEC, 10);
+  ASSERT_GE(spare, 10);
+  posix_spawn_file_actions_adddup2(&actions, spare, 3);
+  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::string program = kFabrica;
+  std::string command = "session-worker";
+  std::string fd_option = "--fd";
+  std::string fd = "3";
+  char* argv[] = {program.data(), command.data(), fd_option.data(), fd.data(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, kFabrica, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(spare);
+  worker.Close();
+
+  EXPECT_EQ(Ask(Hello("ANA")), json({{"type", "ready"}}));
+  LockInPlanningWindow();
+  front_.Close();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Locks("ANA"), "0");
+
+  std::ifstream in(log);
+  std::stringstream output;
+  output << in.rdbuf();
+  std::remove(log.c_str());
+  const std::string& connect = database().connection_string;
+  const std::size_t pwd = connect.find("PWD=");
+  if (pwd != std::string::npos) {
+    const std::string secret = connect.substr(pwd + 4, connect.find(';', pwd) - pwd - 4);
+    EXPECT_EQ(output.str().find(secret), std::string::npos);
+  }
+}
+
+FAB_INSTANTIATE_DB_TEST(SessionProtocolTest);
+
+}  // namespace
+}  // namespace fab
