@@ -369,6 +369,16 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
       return;
     }
     message["program"] = program;
+    // The option and key a calling window would hand over, for windows that
+    // need one; the worker checks their widths.
+    for (const char* member : {"option", "key"}) {
+      if (!body.contains(member)) continue;
+      if (!body[member].is_string()) {
+        ReplyError(res, 400, "Opção ou chave inválida: devem ser textos.");
+        return;
+      }
+      message[member] = body[member];
+    }
   } else if (type == "answer") {
     const json& fields = body.contains("fields") ? body["fields"] : json::object();
     bool valid = fields.is_object() && (!body.contains("action") || body["action"].is_string()) &&

@@ -83,7 +83,7 @@ int RunStandInWorker(int fd) {
       reply = {{"type", "ready"}};
     } else if (type == "open") {
       program = message.value("program", "");
-      reply = {{"type", "screen"}, {"program", program}, {"depth", 1}};
+      reply = {{"type", "screen"}, {"program", program}, {"depth", 1}, {"opened", message}};
     } else if (type == "answer" && message.value("event", "") == "ALERTA") {
       reply = {{"type", "alert"}, {"program", program}, {"text", "Atenção"}};
     } else if (type == "answer" || type == "ack") {
@@ -614,6 +614,23 @@ TEST_P(ServeFrontTest, CompanyAndUnitOptionsReachTheWorker) {
   EXPECT_EQ(opened.body["fields"]["LEVEL"], "1");
 }
 
+// A window that takes its caller's key gets the option and key the page
+// posts; a window opened without them gets neither.
+TEST_P(ServeFrontTest, TheCallersOptionAndKeyReachTheWorker) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "ANA");
+  const Answer opened = browser->Post(
+      "/api/open", {{"program", "INQP7280"}, {"option", " "}, {"key", "0000005300000"}});
+  ASSERT_EQ(opened.status, 200);
+  EXPECT_EQ(
+      opened.body["opened"],
+      json({{"type", "open"}, {"program", "INQP7280"}, {"option", " "}, {"key", "0000005300000"}}));
+  auto plain = LoggedIn(port, "JANELA");
+  EXPECT_EQ(plain->Post("/api/open", {{"program", "INQP7030"}}).body["opened"],
+            json({{"type", "open"}, {"program", "INQP7030"}}));
+}
+
 TEST_P(ServeFrontTest, DemoUsersAreRefusedOnAFrontBeyondLoopback) {
   const int port = StartFront({{"--listen", "0.0.0.0:0"}});
   ASSERT_GT(port, 0) << front_->err();
@@ -785,6 +802,12 @@ TEST_P(ServeFrontTest, RequestsOfBadShapeAreRefusedWithAClearError) {
       {"/api/open", {{"program", "../x"}}, "Programa inválido."},
       {"/api/open", {{"program", "INQP70300"}}, "Programa inválido."},
       {"/api/open", json::array(), "O pedido não é um objeto JSON."},
+      {"/api/open",
+       {{"program", "INQP7280"}, {"key", 5300}},
+       "Opção ou chave inválida: devem ser textos."},
+      {"/api/open",
+       {{"program", "INQP7280"}, {"option", true}},
+       "Opção ou chave inválida: devem ser textos."},
       {"/api/answer", {{"fields", {{"A", 1}}}}, "Resposta inválida: campos devem ser textos."},
       {"/api/answer", {{"fields", "A"}}, "Resposta inválida: campos devem ser textos."},
       {"/api/answer", {{"close", "sim"}}, "Resposta inválida: campos devem ser textos."},
