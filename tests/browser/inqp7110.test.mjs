@@ -3,112 +3,90 @@
 // drop-down and no requisition; a requisition typed in and read, one not on
 // file refused on the message line; an option chosen binds its program, and
 // confirming it opens nothing since none of those windows is in the system.
-import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { postgresSkip, setUp } from './harness.mjs';
+import { onEachDatabase } from './databases.mjs';
 
-// Every step on SQLite and on PostgreSQL (skipped without FABRICA_TEST_PG,
-// required with FABRICA_REQUIRE_PG=1); each run keeps its own screenshots.
-for (const kind of ['sqlite', 'postgres']) {
-  describe(kind, () => {
-    const skip = kind === 'postgres' ? postgresSkip() : false;
-    const shot = (name) => (kind === 'sqlite' ? name : `${name}-${kind}`);
-    let env;
-    let tab;
-    // Errors the page logged before the window (the login page's own).
-    let earlier = 0;
-    before(async () => {
-      if (skip) return;
-      env = await setUp({ postgres: kind === 'postgres' });
-      tab = await env.login('ANA');
-      earlier = tab.consoleErrors.length;
-    });
-    after(async () => {
-      if (tab) await tab.close();
-      if (env) await env.done();
-    });
+onEachDatabase((run) => {
+  async function options() {
+    // Nothing chosen yet shows as an empty entry of its own.
+    return run.tab.field('TEXTO-OPCAO').evaluate((select) =>
+      [...select.options].map((o) => o.value).filter((value) => value !== ''));
+  }
 
-    async function options() {
-      // Nothing chosen yet shows as an empty entry of its own.
-      return tab.field('TEXTO-OPCAO').evaluate((select) =>
-        [...select.options].map((o) => o.value).filter((value) => value !== ''));
-    }
-
-    test('from the menu: the fourteen options, option 1 bound, no requisition', { skip }, async () => {
-      await tab.openWindow('INQP7110');
-      const texts = await options();
-      assert.equal(texts.length, 14);
-      assert.equal(texts[0], 'Arquivos Externos Associados ao Número da RC');
-      assert.equal(texts[10], 'Ordens de Compra');
-      assert.equal(texts[13], 'Última Cotação do Fornecedor para o Item');
-      assert.equal(await tab.value('PGM-OPCAO'), 'INQP8410');
-      assert.equal(await tab.value('NIVEL-OPCAO'), '9');
-      assert.equal(await tab.value('COD-ITEM'), '');
-      assert.equal(await tab.message(), '');
-    });
-
-    test('a requisition typed in is read when the field is left', { skip }, async () => {
-      await tab.fill('NUM-RC', '812');
-      assert.equal(await tab.value('NUM-RC'), '0000000812');
-      assert.equal(await tab.value('COD-ITEM'), 'MP-3000');
-      assert.equal(await tab.value('TEXTO-RC'), 'BARRA ACO SAE 1045 D=50MM');
-      assert.equal(await tab.value('CAB-RC-7'), '05/01/2026');
-      assert.equal(await tab.value('CAB-RC-8'), '28/01/2026');
-      assert.equal(await tab.value('CAB-RC-11'), '2.500,000');
-      assert.equal(await tab.value('CAB-RC-12'), 'REPOSIÇÃO DE ESTOQUE MÍNIMO');
-      assert.equal(await tab.value('COD-APLICACAO'), 'ESTOQUE');
-      assert.equal(await tab.value('CAB-RC-16'), 'ANA SOUZA');
-      assert.equal(await tab.message(), '');
-      await tab.screenshot(shot('inqp7110'));
-    });
-
-    test('a requisition not on file is named on the message line', { skip }, async () => {
-      await tab.fill('NUM-RC', '999');
-      assert.equal(await tab.message(), 'Requisição de compra não cadastrada');
-      await tab.fill('NUM-RC', '820');
-      assert.equal(await tab.message(), '');
-      assert.equal(await tab.value('NUM-RC'), '0000000820');
-    });
-
-    test('an option chosen binds its window and level; confirming it opens nothing', { skip }, async () => {
-      await tab.choose('TEXTO-OPCAO', 'Ordens de Compra');
-      assert.equal(await tab.value('PGM-OPCAO'), 'INQP8480');
-      assert.equal(await tab.value('NIVEL-OPCAO'), '9');
-      assert.equal(await tab.message(), '');
-      await tab.choose('TEXTO-OPCAO', 'Última Cotação do Fornecedor para o Item');
-      assert.equal(await tab.value('PGM-OPCAO'), 'INQP8405');
-      // INQP8405 is not in the task register: the window stays, without a message.
-      await tab.window().locator('button[data-action="P"][data-event="WIN-INQP7110"]').click();
-      await tab.idle();
-      assert.equal(await tab.window().getAttribute('data-window'), 'INQP7110');
-      assert.equal(await tab.page.locator('[data-window]').count(), 1);
-      assert.equal(await tab.message(), '');
-      assert.equal(await tab.value('NUM-RC'), '0000000820');
-    });
-
-    test('the list rebuilt from the menu keeps the option bound', { skip }, async () => {
-      await tab.window().locator('[data-action="R"][data-event="WIN-INQP7110"]').click();
-      await tab.idle();
-      assert.equal((await options()).length, 14);
-      assert.equal(await tab.value('PGM-OPCAO'), 'INQP8405');
-      assert.equal(await tab.message(), '');
-    });
-
-    test('the related INQP7260 is not in the system and is disabled', { skip }, async () => {
-      assert.equal(await tab.button('WIN-INQP7260').isDisabled(), true);
-    });
-
-    test('the about box names the window, its version and date', { skip }, async () => {
-      await tab.window().locator('[data-event="SOBRE"]').click();
-      await tab.idle();
-      const about = tab.page.locator('#about');
-      await about.waitFor({ state: 'visible' });
-      const text = await about.textContent();
-      for (const part of ['INQP7110', '01.00', '09/06/97']) assert.ok(text.includes(part), part);
-      await tab.page.click('#about-ok');
-      await about.waitFor({ state: 'hidden' });
-      await tab.closeWindow();
-      assert.deepEqual(tab.consoleErrors.slice(earlier), []);
-    });
+  run.test('from the menu: the fourteen options, option 1 bound, no requisition', async (tab) => {
+    await tab.openWindow('INQP7110');
+    const texts = await options();
+    assert.equal(texts.length, 14);
+    assert.equal(texts[0], 'Arquivos Externos Associados ao Número da RC');
+    assert.equal(texts[10], 'Ordens de Compra');
+    assert.equal(texts[13], 'Última Cotação do Fornecedor para o Item');
+    assert.equal(await tab.value('PGM-OPCAO'), 'INQP8410');
+    assert.equal(await tab.value('NIVEL-OPCAO'), '9');
+    assert.equal(await tab.value('COD-ITEM'), '');
+    assert.equal(await tab.message(), '');
   });
-}
+
+  run.test('a requisition typed in is read when the field is left', async (tab) => {
+    await tab.fill('NUM-RC', '812');
+    assert.equal(await tab.value('NUM-RC'), '0000000812');
+    assert.equal(await tab.value('COD-ITEM'), 'MP-3000');
+    assert.equal(await tab.value('TEXTO-RC'), 'BARRA ACO SAE 1045 D=50MM');
+    assert.equal(await tab.value('CAB-RC-7'), '05/01/2026');
+    assert.equal(await tab.value('CAB-RC-8'), '28/01/2026');
+    assert.equal(await tab.value('CAB-RC-11'), '2.500,000');
+    assert.equal(await tab.value('CAB-RC-12'), 'REPOSIÇÃO DE ESTOQUE MÍNIMO');
+    assert.equal(await tab.value('COD-APLICACAO'), 'ESTOQUE');
+    assert.equal(await tab.value('CAB-RC-16'), 'ANA SOUZA');
+    assert.equal(await tab.message(), '');
+    await tab.screenshot(run.shot('inqp7110'));
+  });
+
+  run.test('a requisition not on file is named on the message line', async (tab) => {
+    await tab.fill('NUM-RC', '999');
+    assert.equal(await tab.message(), 'Requisição de compra não cadastrada');
+    await tab.fill('NUM-RC', '820');
+    assert.equal(await tab.message(), '');
+    assert.equal(await tab.value('NUM-RC'), '0000000820');
+  });
+
+  run.test('an option chosen binds its window and level; confirming it opens nothing', async (tab) => {
+    await tab.choose('TEXTO-OPCAO', 'Ordens de Compra');
+    assert.equal(await tab.value('PGM-OPCAO'), 'INQP8480');
+    assert.equal(await tab.value('NIVEL-OPCAO'), '9');
+    assert.equal(await tab.message(), '');
+    await tab.choose('TEXTO-OPCAO', 'Última Cotação do Fornecedor para o Item');
+    assert.equal(await tab.value('PGM-OPCAO'), 'INQP8405');
+    // INQP8405 is not in the task register: the window stays, without a message.
+    await tab.window().locator('button[data-action="P"][data-event="WIN-INQP7110"]').click();
+    await tab.idle();
+    assert.equal(await tab.window().getAttribute('data-window'), 'INQP7110');
+    assert.equal(await tab.page.locator('[data-window]').count(), 1);
+    assert.equal(await tab.message(), '');
+    assert.equal(await tab.value('NUM-RC'), '0000000820');
+  });
+
+  run.test('the list rebuilt from the menu keeps the option bound', async (tab) => {
+    await tab.window().locator('[data-action="R"][data-event="WIN-INQP7110"]').click();
+    await tab.idle();
+    assert.equal((await options()).length, 14);
+    assert.equal(await tab.value('PGM-OPCAO'), 'INQP8405');
+    assert.equal(await tab.message(), '');
+  });
+
+  run.test('the related INQP7260 is not in the system and is disabled', async (tab) => {
+    assert.equal(await tab.button('WIN-INQP7260').isDisabled(), true);
+  });
+
+  run.test('the about box names the window, its version and date', async (tab) => {
+    await tab.window().locator('[data-event="SOBRE"]').click();
+    await tab.idle();
+    const about = tab.page.locator('#about');
+    await about.waitFor({ state: 'visible' });
+    const text = await about.textContent();
+    for (const part of ['INQP7110', '01.00', '09/06/97']) assert.ok(text.includes(part), part);
+    await tab.page.click('#about-ok');
+    await about.waitFor({ state: 'hidden' });
+    await tab.closeWindow();
+    assert.deepEqual(run.newErrors(), []);
+  });
+});

@@ -3,133 +3,111 @@
 // order, a line's transfers in the nested INQP7280 drawn on top and the way
 // back, the related windows the system does not have disabled, and a line
 // handed back ("DEVOLVE") only when one is selected.
-import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { postgresSkip, setUp } from './harness.mjs';
+import { onEachDatabase } from './databases.mjs';
 
-// Every step on SQLite and on PostgreSQL (skipped without FABRICA_TEST_PG,
-// required with FABRICA_REQUIRE_PG=1); each run keeps its own screenshots.
-for (const kind of ['sqlite', 'postgres']) {
-  describe(kind, () => {
-    const skip = kind === 'postgres' ? postgresSkip() : false;
-    const shot = (name) => (kind === 'sqlite' ? name : `${name}-${kind}`);
-    let env;
-    let tab;
-    // Errors the page logged before the window (the login page's own).
-    let earlier = 0;
-    before(async () => {
-      if (skip) return;
-      env = await setUp({ postgres: kind === 'postgres' });
-      tab = await env.login('ANA');
-      earlier = tab.consoleErrors.length;
-    });
-    after(async () => {
-      if (tab) await tab.close();
-      if (env) await env.done();
-    });
+onEachDatabase((run) => {
+  async function listTitle(program) {
+    return (await run.tab.window(program).locator('.list-title').textContent()).trim();
+  }
+  async function lines() {
+    return (await run.tab.table()).map((cells) => cells[0]);
+  }
 
-    async function listTitle(program) {
-      return (await tab.window(program).locator('.list-title').textContent()).trim();
-    }
-    async function lines() {
-      return (await tab.table()).map((cells) => cells[0]);
-    }
-
-    test('the note, its first freight document, the title and its first 22 lines', { skip }, async () => {
-      await tab.openWindow('INQP7180', ['5400']);
-      assert.equal(await tab.value('NUM-NRM'), '0000005400');
-      assert.equal(await tab.value('CAB-NRM-9'), 'JOSE DA SILVA ME');
-      assert.equal(await tab.value('CAB-NRM-10'), 'CT000005400');
-      assert.equal(await listTitle(), 'NRM\'s ordenadas pela linha da NRM');
-      const rows = await tab.table();
-      assert.equal(rows.length, 22);
-      // Line, item, revision, description, ...
-      assert.deepEqual(rows[0].slice(0, 2), ['001', 'MP-3000']);
-      assert.equal(rows[0][3], 'BARRA ACO SAE 1045 D=50MM');
-      assert.equal(rows[21][0], '022');
-      assert.equal(await tab.message(), '');
-      await tab.screenshot(shot('inqp7180'));
-    });
-
-    test('the list scrolls a row, a page and to its end', { skip }, async () => {
-      const list = tab.window().locator('table.list');
-      await list.press('ArrowDown');
-      await tab.idle();
-      let shown = await lines();
-      assert.deepEqual([shown[0], shown[21]], ['002', '023']);
-      await list.press('End');
-      await tab.idle();
-      shown = await lines();
-      assert.deepEqual([shown[0], shown[21]], ['009', '030']);
-      await list.press('Home');
-      await tab.idle();
-      shown = await lines();
-      assert.deepEqual([shown[0], shown[21]], ['001', '022']);
-    });
-
-    test('a filter changes the title and loads the list anew', { skip }, async () => {
-      await tab.choose('FILTRO-SITUACAO', 'C');
-      assert.equal(await listTitle(), 'NRM\'s confirmadas, ordenadas pela linha da NRM');
-      assert.equal((await lines()).length, 12);
-      await tab.choose('ORDEM-LISTA', '3');
-      assert.equal(await listTitle(), 'NRM\'s confirmadas, ordenadas pelo Código do Item');
-      const items = (await tab.table()).map((cells) => cells[1]);
-      assert.deepEqual(items.slice(0, 4), ['MP-3000', 'MP-3000', 'MP-3000', 'MP-3000']);
-      assert.equal(items[11], 'PE-4000');
-      await tab.choose('FILTRO-SITUACAO', 'T');
-      await tab.choose('ORDEM-LISTA', '1');
-      assert.equal(await listTitle(), 'NRM\'s ordenadas pela linha da NRM');
-      assert.equal((await lines()).length, 22);
-    });
-
-    test('of the twenty related windows only INQP7280 exists; the others are disabled', { skip }, async () => {
-      const buttons = tab.window().locator('button[data-event^="WIN-"]');
-      assert.equal(await buttons.count(), 20);
-      const enabled = [];
-      for (const button of await buttons.all()) {
-        if (!(await button.isDisabled())) enabled.push(await button.getAttribute('data-event'));
-      }
-      assert.deepEqual(enabled, ['WIN-INQP7280']);
-    });
-
-    test('a line\'s transfers open on top of the lines, and closing them comes back', { skip }, async () => {
-      await tab.row(7).click();
-      await tab.press('WIN-INQP7280');
-      await tab.window('INQP7280').waitFor();
-      assert.equal(await tab.window().getAttribute('data-window'), 'INQP7280');
-      // The caller stays drawn underneath.
-      assert.equal(await tab.window('INQP7180').isVisible(), true);
-      assert.equal(await tab.value('NUM-NRM'), '0000005400');
-      assert.equal(await tab.value('LINHA-NRM'), '007');
-      const rows = await tab.table();
-      assert.equal(rows.length, 1);
-      assert.deepEqual(rows[0].slice(0, 2), ['007', 'MP-3000']);
-      await tab.screenshot(shot('inqp7180-inqp7280'));
-      await tab.closeWindow();
-      assert.equal(await tab.page.locator('[data-window="INQP7280"]').count(), 0);
-      assert.equal(await tab.window().getAttribute('data-window'), 'INQP7180');
-      assert.equal((await lines()).length, 22);
-    });
-
-    test('DEVOLVE without a selected line says so; with one it hands the line back', { skip }, async () => {
-      await tab.window().locator('table.list').press('End');
-      await tab.idle();
-      await tab.press('DEVOLVE');
-      assert.equal(await tab.message(), 'Selecione uma linha da lista antes desta opção');
-      await tab.row(22).click();
-      await tab.press('DEVOLVE');
-      assert.equal(await tab.message(), '');
-      assert.equal(await tab.window().getAttribute('data-window'), 'INQP7180');
-    });
-
-    test('a related window that needs a line is refused without one', { skip }, async () => {
-      await tab.window().locator('table.list').press('Home');
-      await tab.idle();
-      await tab.press('WIN-INQP7280');
-      assert.equal(await tab.message(), 'Selecione uma linha da lista antes desta opção');
-      assert.equal(await tab.page.locator('[data-window="INQP7280"]').count(), 0);
-      await tab.closeWindow();
-      assert.deepEqual(tab.consoleErrors.slice(earlier), []);
-    });
+  run.test('the note, its first freight document, the title and its first 22 lines', async (tab) => {
+    await tab.openWindow('INQP7180', ['5400']);
+    assert.equal(await tab.value('NUM-NRM'), '0000005400');
+    assert.equal(await tab.value('CAB-NRM-9'), 'JOSE DA SILVA ME');
+    assert.equal(await tab.value('CAB-NRM-10'), 'CT000005400');
+    assert.equal(await listTitle(), 'NRM\'s ordenadas pela linha da NRM');
+    const rows = await tab.table();
+    assert.equal(rows.length, 22);
+    // Line, item, revision, description, ...
+    assert.deepEqual(rows[0].slice(0, 2), ['001', 'MP-3000']);
+    assert.equal(rows[0][3], 'BARRA ACO SAE 1045 D=50MM');
+    assert.equal(rows[21][0], '022');
+    assert.equal(await tab.message(), '');
+    await tab.screenshot(run.shot('inqp7180'));
   });
-}
+
+  run.test('the list scrolls a row, a page and to its end', async (tab) => {
+    const list = tab.window().locator('table.list');
+    await list.press('ArrowDown');
+    await tab.idle();
+    let shown = await lines();
+    assert.deepEqual([shown[0], shown[21]], ['002', '023']);
+    await list.press('End');
+    await tab.idle();
+    shown = await lines();
+    assert.deepEqual([shown[0], shown[21]], ['009', '030']);
+    await list.press('Home');
+    await tab.idle();
+    shown = await lines();
+    assert.deepEqual([shown[0], shown[21]], ['001', '022']);
+  });
+
+  run.test('a filter changes the title and loads the list anew', async (tab) => {
+    await tab.choose('FILTRO-SITUACAO', 'C');
+    assert.equal(await listTitle(), 'NRM\'s confirmadas, ordenadas pela linha da NRM');
+    assert.equal((await lines()).length, 12);
+    await tab.choose('ORDEM-LISTA', '3');
+    assert.equal(await listTitle(), 'NRM\'s confirmadas, ordenadas pelo Código do Item');
+    const items = (await tab.table()).map((cells) => cells[1]);
+    assert.deepEqual(items.slice(0, 4), ['MP-3000', 'MP-3000', 'MP-3000', 'MP-3000']);
+    assert.equal(items[11], 'PE-4000');
+    await tab.choose('FILTRO-SITUACAO', 'T');
+    await tab.choose('ORDEM-LISTA', '1');
+    assert.equal(await listTitle(), 'NRM\'s ordenadas pela linha da NRM');
+    assert.equal((await lines()).length, 22);
+  });
+
+  run.test('of the twenty related windows only INQP7280 exists; the others are disabled', async (tab) => {
+    const buttons = tab.window().locator('button[data-event^="WIN-"]');
+    assert.equal(await buttons.count(), 20);
+    const enabled = [];
+    for (const button of await buttons.all()) {
+      if (!(await button.isDisabled())) enabled.push(await button.getAttribute('data-event'));
+    }
+    assert.deepEqual(enabled, ['WIN-INQP7280']);
+  });
+
+  run.test('a line\'s transfers open on top of the lines, and closing them comes back', async (tab) => {
+    await tab.row(7).click();
+    await tab.press('WIN-INQP7280');
+    await tab.window('INQP7280').waitFor();
+    assert.equal(await tab.window().getAttribute('data-window'), 'INQP7280');
+    // The caller stays drawn underneath.
+    assert.equal(await tab.window('INQP7180').isVisible(), true);
+    assert.equal(await tab.value('NUM-NRM'), '0000005400');
+    assert.equal(await tab.value('LINHA-NRM'), '007');
+    const rows = await tab.table();
+    assert.equal(rows.length, 1);
+    assert.deepEqual(rows[0].slice(0, 2), ['007', 'MP-3000']);
+    await tab.screenshot(run.shot('inqp7180-inqp7280'));
+    await tab.closeWindow();
+    assert.equal(await tab.page.locator('[data-window="INQP7280"]').count(), 0);
+    assert.equal(await tab.window().getAttribute('data-window'), 'INQP7180');
+    assert.equal((await lines()).length, 22);
+  });
+
+  run.test('DEVOLVE without a selected line says so; with one it hands the line back', async (tab) => {
+    await tab.window().locator('table.list').press('End');
+    await tab.idle();
+    await tab.press('DEVOLVE');
+    assert.equal(await tab.message(), 'Selecione uma linha da lista antes desta opção');
+    await tab.row(22).click();
+    await tab.press('DEVOLVE');
+    assert.equal(await tab.message(), '');
+    assert.equal(await tab.window().getAttribute('data-window'), 'INQP7180');
+  });
+
+  run.test('a related window that needs a line is refused without one', async (tab) => {
+    await tab.window().locator('table.list').press('Home');
+    await tab.idle();
+    await tab.press('WIN-INQP7280');
+    assert.equal(await tab.message(), 'Selecione uma linha da lista antes desta opção');
+    assert.equal(await tab.page.locator('[data-window="INQP7280"]').count(), 0);
+    await tab.closeWindow();
+    assert.deepEqual(run.newErrors(), []);
+  });
+});
