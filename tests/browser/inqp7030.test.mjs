@@ -63,6 +63,8 @@ test('INQP7030: an accented location is found and its lots listed with their acc
 
   await tab.closeWindow();
   assert.ok(await tab.page.locator('#menu').isVisible());
+  // Nothing failed to load and nothing broke the page's security policy.
+  assert.deepEqual(tab.consoleErrors, []);
   await tab.close();
 });
 
