@@ -580,7 +580,7 @@
       let input;
       if (field.choices || field.choices_from) {
         input = el('select', { id, disabled: !field.input });
-        for (const choice of field.choices) {
+        for (const choice of field.choices || []) {
           input.append(el('option', { value: choice.value, text: choice.label }));
         }
         input.addEventListener('change', () => { if (field.change) this.raise(field.change, { lenient: true }); });
