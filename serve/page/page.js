@@ -972,7 +972,7 @@
       setMessage(`Valor recusado: ${screen.refused}`, 'error');
     } else if (hasMessage) {
       setMessage(fields['TEXTO-MENSAGEM'] || `Mensagem ${fields['COD-MENSAGEM']}`, 'notice');
-    } else if (!$('message').classList.contains('error')) {
+    } else {
       setMessage('');
     }
     // A message stops what the person queued or what was to follow.

@@ -26,7 +26,7 @@ export async function generateGb1000(tab, server, user) {
   assert.equal(await tab.message(), '');
   assert.equal(await tab.value('QTD-FABRICAR'), '2,000');
 
-  await tab.press('WIN-MRPPMOGN');
+  await tab.press('WIN-MRPPMOGN', 'P');
   assert.equal(await tab.message(), '');
   const orders = await tab.table('LISTA-ORDENS');
   assert.equal(orders.length, 6);

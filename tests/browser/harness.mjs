@@ -221,7 +221,12 @@ export class Tab {
   }
 
   field(name, program) { return this.window(program).locator(`[data-field="${name}"]`); }
-  button(event, program) { return this.window(program).locator(`button[data-event="${event}"]`); }
+  // A button or menu entry of the top window, by its event (and its action
+  // when two raise the same event).
+  button(event, action) {
+    const which = action ? `[data-action="${action}"]` : '';
+    return this.window().locator(`button[data-event="${event}"]${which}`);
+  }
   // The filled rows of the top window's list (of one table of the record
   // when the window has several lists).
   rows(table) {
@@ -258,8 +263,8 @@ export class Tab {
     await this.idle();
   }
 
-  async press(event) {
-    await this.button(event).click();
+  async press(event, action) {
+    await this.button(event, action).click();
     await this.idle();
   }
 

@@ -1,8 +1,9 @@
 // The stock-lot inquiry INQP7030 in the browser, on the demo database: an
-// accented location found and listed, a message that does not stick, the 30
-// lots of ALM-04 paged through the scroll bar and the keys, a row selected,
-// the related windows the system does not have disabled, the about box, and
-// the order kept for the next opening.
+// accented location found and listed, a message that does not stick, a value
+// the record cannot hold refused, the 30 lots of ALM-04 paged through the
+// scroll bar and the keys, a row selected, the related windows the system
+// does not have disabled, the about box, and the order kept for the next
+// opening.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { setUp } from './harness.mjs';
@@ -54,8 +55,16 @@ test('INQP7030: an accented location is found and its lots listed with their acc
   assert.equal(await tab.message(), '');
   assert.equal(await tab.value('TEXTO-LOCAL-1'), 'PRATELEIRAS DE GIRO');
 
+  // A character the record cannot hold is refused before the window sees it.
+  await tab.fill('LOCALIZACAO', 'ALM-€');
+  assert.match(await tab.message(), /^Valor recusado: LOCALIZACAO: /);
+  assert.equal(await tab.value('LOCALIZACAO'), 'ALM-04');
+  assert.equal(await tab.value('TEXTO-LOCAL-1'), 'PRATELEIRAS DE GIRO');
+
   await tab.closeWindow();
   assert.ok(await tab.page.locator('#menu').isVisible());
+  // Nothing failed to load and nothing broke the page's security policy.
+  assert.deepEqual(tab.consoleErrors, []);
   await tab.close();
 });
 
