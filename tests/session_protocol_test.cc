@@ -36,11 +36,9 @@
   X(handle, "HANDLE", fab::Binary4)          \
   X(retorno, "RETORNO", fab::ReturnCode)     \
   X(codigos, "CODIGOS", fab::Table<fab::Text<3>, 2>)
-namespace fab {
-namespace {
+namespace fab::test {
 FAB_DECLARE_RECORD(SampleRecord, SAMPLE_RECORD);
-}  // namespace
-}  // namespace fab
+}  // namespace fab::test
 
 namespace fab {
 namespace {
@@ -539,7 +537,7 @@ FAB_INSTANTIATE_DB_TEST(SessionProtocolTest);
 // their trailing spaces, digits as stored, binary fields as numbers, plain
 // table entries as texts, gaps left out.
 TEST(ScreenMessageTest, DescribesEveryKindOfField) {
-  SampleRecord record;
+  test::SampleRecord record;
   const RecordView view = ViewOf(record);
   view.Reset();
   record.nome.Set("A\xC7\xC3O");
@@ -595,7 +593,7 @@ TEST(ScreenMessageTest, SetsAnswerFieldsByTheirKind) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value.dump());
-    SampleRecord record;
+    test::SampleRecord record;
     const RecordView view = ViewOf(record);
     view.Reset();
     const std::string before(view.bytes, view.size);
