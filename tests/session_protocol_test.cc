@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -532,6 +533,45 @@ TEST_P(SessionProtocolTest, WorkerProcessEndsWithItsFront) {
 }
 
 FAB_INSTANTIATE_DB_TEST(SessionProtocolTest);
+
+// What a command line prints (standard error too) and its exit status.
+std::pair<std::string, int> RunCommand(const std::string& arguments) {
+  const std::string line = std::string(kFabrica) + " " + arguments + " 2>&1 </dev/null";
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return {"popen failed", -1};
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// The worker command is not for people: the help leaves it out, and it
+// refuses anything but a socket.
+TEST(SessionWorkerCommandTest, HiddenAndRefusesWhatIsNotASocket) {
+  const auto [help, help_status] = RunCommand("--help");
+  EXPECT_EQ(help_status, 0);
+  EXPECT_NE(help.find("window ID"), std::string::npos) << help;
+  EXPECT_EQ(help.find("session-worker"), std::string::npos) << help;
+  const struct {
+    const char* arguments;
+    const char* output;
+  } kCases[] = {
+      {"session-worker --fd 0", "fabrica session-worker: --fd 0 is not a socket\n"},
+      {"session-worker --fd 99",
+       "fabrica session-worker: --fd 99 is not an open file descriptor\n"},
+      {"session-worker --fd -1",
+       "fabrica session-worker: --fd -1 is not an open file descriptor\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(RunCommand(c.arguments), std::make_pair(std::string(c.output), 2));
+  }
+  const auto [usage, usage_status] = RunCommand("session-worker");
+  EXPECT_EQ(usage_status, 2);
+  EXPECT_NE(usage.find("--fd is required"), std::string::npos) << usage;
+}
 
 // Every kind of field as a screen message shows it: texts in UTF-8 without
 // their trailing spaces, digits as stored, binary fields as numbers, plain
