@@ -246,6 +246,11 @@ TEST_P(SessionProtocolTest, RunsAWindowScreenByScreen) {
   EXPECT_EQ(rows[2]["COD-ITEM"], "");
   EXPECT_EQ(ShownLines(screen), (std::vector<std::string>{"SYBUSY S 2286", "SYBUSY N 2286"}));
 
+  // The title parts: a part that says nothing ends at its NUL, as shown.
+  screen = Ask(Answer("C", "MNT-CAB-STS"));
+  EXPECT_EQ(screen["fields"]["TITULO-LISTA"], "Itens armazenados na Localização");
+  EXPECT_EQ(screen["fields"]["TEXTO-FILTRO"], "");
+
   screen = Ask(Answer("C", "SOBRE"));
   EXPECT_EQ(ShownLines(screen), (std::vector<std::string>{"SYABOUT 01.02 03/07/01 INQP7030"}));
 
@@ -587,6 +592,9 @@ TEST(ScreenMessageTest, DescribesEveryKindOfField) {
   record.retorno.Set(300);
   record.codigos[0].Set("AB");
   record.codigos[1].Set("X\xC9");
+  // A screen shows a text up to a NUL.
+  record.codigos[1].bytes[2] = '\0';
+  record.codigos[0].bytes[1] = '\0';
   json message;
   serve::DescribeRecord(view, &message);
   EXPECT_EQ(message["fields"], json({{"NOME", "AÇÃO"},
@@ -594,7 +602,7 @@ TEST(ScreenMessageTest, DescribesEveryKindOfField) {
                                      {"SALDO", "-00123"},
                                      {"HANDLE", "-7"},
                                      {"RETORNO", "300"}}));
-  EXPECT_EQ(message["tables"], json({{"CODIGOS", {"AB", "XÉ"}}}));
+  EXPECT_EQ(message["tables"], json({{"CODIGOS", {"A", "XÉ"}}}));
   EXPECT_EQ(message["layout"], json::parse(R"({
       "NOME": {"width": 6, "kind": "text", "decimals": 0},
       "QTD": {"width": 4, "kind": "digits", "decimals": 0},
