@@ -478,6 +478,8 @@ TEST_P(SessionProtocolTest, HelloThatCannotConnectFails) {
       {json{{"type", "hello"}, {"db", "x.db"}, {"user", "UM-NOME-LONGO-DEMAIS"}},
        "hello: user holds more than 15 characters"},
       {json{{"type", "hello"}, {"connect", 5}, {"user", "ANA"}}, "hello: connect is not a text"},
+      {json{{"type", "hello"}, {"db", std::string("x.db\0y", 6)}, {"user", "ANA"}},
+       "hello: db holds a NUL"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
