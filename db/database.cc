@@ -53,7 +53,7 @@ std::vector<std::string_view> DemoScripts() {
   return {DemoSql(),           DemoProductionSql(),     DemoPlanningSql(),
           DemoGenerationSql(), DemoPlanningWindowSql(), DemoReceiptsSql(),
           DemoStockSql(),      DemoReceiptLinesSql(),   DemoRequisitionsSql(),
-          DemoUsersSql()};
+          DemoUsersSql(),      DemoShelvesSql()};
 }
 
 std::vector<std::string> SchemaTables() {

@@ -26,6 +26,7 @@ std::string_view DemoRequisitionsSql();
 std::string_view DemoGenerationSql();
 std::string_view DemoPlanningWindowSql();
 std::string_view DemoUsersSql();
+std::string_view DemoShelvesSql();
 
 // The demo scripts in the order they run.
 std::vector<std::string_view> DemoScripts();

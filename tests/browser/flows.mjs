@@ -1,0 +1,40 @@
+// Work sessions more than one browser test plays, with the checks that go
+// with them.
+import assert from 'node:assert/strict';
+
+// In an open MRPPMOGN: the motor pump GB-1000 entered and checked as each
+// field is left (as docs/windows/mrppmogn.txt does), its reference locked, its
+// orders generated and shown. Leaves the locks of `user` held.
+export async function generateGb1000(tab, server, user) {
+  await tab.fill('COD-ITEM', 'GB-1000');
+  assert.equal(await tab.message(), '');
+  assert.equal(await tab.value('DESCRICAO'), 'MOTOBOMBA 2CV COMPLETA');
+  assert.equal(await tab.value('UNID-MEDIDA'), 'PC');
+  assert.equal(await tab.value('REVISAO'), 'A');
+  // The revision's check followed the item's: the engineering data is there.
+  assert.equal(await tab.value('IND-ESTRUTURA'), 'S');
+  assert.equal(await tab.value('COD-ENG-B'), 'FO-GB1000');
+
+  await tab.fill('COD-APLICACAO', 'PROJ-BOMBAS');
+  assert.equal(await tab.message(), '');
+  await tab.fill('COD-REFERENCIA', 'LINHA-AGRO');
+  assert.equal(await tab.message(), '');
+  assert.equal(server.locksOf(user), 1, 'the reference is locked when it is left');
+  await tab.fill('DATA-NEC', '15/01/2027');
+  assert.equal(await tab.message(), '');
+  await tab.fill('QTD-FABRICAR', '2');
+  assert.equal(await tab.message(), '');
+  assert.equal(await tab.value('QTD-FABRICAR'), '2,000');
+
+  await tab.press('WIN-MRPPMOGN', 'P');
+  assert.equal(await tab.message(), '');
+  const orders = await tab.table('LISTA-ORDENS');
+  assert.equal(orders.length, 6);
+  assert.deepEqual(orders[0],
+    ['0000001001', 'GB-1000', 'A', 'MOTOBOMBA 2CV COMPLETA', 'PC', '2,000', 'LINHA-AGRO']);
+  assert.deepEqual(orders.map((row) => row[1]),
+    ['GB-1000', 'GB-2100', 'GB-2200', 'GB-3100', 'GB-3100', 'GB-3200']);
+  assert.deepEqual(await tab.table('LISTA-MENSAGENS'), []);
+  assert.ok(server.locksOf(user) > 1, 'the new orders are locked too');
+  await tab.screenshot(`mrppmogn-orders-${server.db.kind}`);
+}
