@@ -127,6 +127,7 @@ const char* KindName(FieldKind kind) {
 }
 
 std::string MessageText(std::string_view latin1) {
+  latin1 = latin1.substr(0, latin1.find('\0'));
   while (!latin1.empty() && latin1.back() == ' ') latin1.remove_suffix(1);
   return Latin1ToUtf8(latin1);
 }

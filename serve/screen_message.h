@@ -6,7 +6,8 @@
 // "fields" (every named plain field), "tables" (every table: typed rows as
 // objects of their named columns, other entries as texts) and "layout" (the
 // width, kind and decimals of each, so a page can check what is typed).
-// Texts lose their trailing spaces; digit and signed fields go as stored;
+// Texts end at a NUL and lose their trailing spaces; digit and signed
+// fields go as stored;
 // binary fields as decimal numbers. Gaps the program never names stay out.
 #ifndef FABRICA_SERVE_SCREEN_MESSAGE_H_
 #define FABRICA_SERVE_SCREEN_MESSAGE_H_
@@ -40,7 +41,9 @@ Status ApplyAnswerFields(const nlohmann::json& fields, const RecordView& record)
 // [{"service":"SYBUSY","fields":["S","2286"]}, ...].
 nlohmann::json ShownJson(const std::vector<Shown>& shown);
 
-// Latin-1 field bytes as a message text: UTF-8, trailing spaces removed.
+// Latin-1 field bytes as a message text: UTF-8, ending at a NUL (some
+// windows end a title part with one, as a screen shows it), trailing spaces
+// removed.
 std::string MessageText(std::string_view latin1);
 
 }  // namespace fab::serve

@@ -28,19 +28,32 @@ using nlohmann::json;
 // What came from the front while the worker waited.
 enum class Incoming { kMessage, kEnd, kGone };
 
-// A text member of a message as Latin-1 of at most `width` characters;
-// absent counts as empty. False with the cause otherwise.
-bool TextMember(const json& message, const char* key, std::size_t width, std::string* latin1,
-                std::string* why) {
+// A text member kept as sent (a connection string, a file name: the driver
+// and the file system take its bytes); absent counts as empty.
+bool BytesMember(const json& message, const char* key, std::string* bytes, std::string* why) {
   const auto found = message.find(key);
-  latin1->clear();
+  bytes->clear();
   if (found == message.end() || found->is_null()) return true;
   if (!found->is_string()) {
     *why = std::string(key) + " is not a text";
     return false;
   }
+  *bytes = found->get<std::string>();
+  if (bytes->find('\0') != std::string::npos) {
+    *why = std::string(key) + " holds a NUL";
+    return false;
+  }
+  return true;
+}
+
+// A text member of a message as Latin-1 of at most `width` characters;
+// absent counts as empty. False with the cause otherwise.
+bool TextMember(const json& message, const char* key, std::size_t width, std::string* latin1,
+                std::string* why) {
+  std::string utf8;
+  if (!BytesMember(message, key, &utf8, why)) return false;
   std::string cause;
-  if (!Utf8ToLatin1(found->get_ref<const std::string&>(), latin1, &cause)) {
+  if (!Utf8ToLatin1(utf8, latin1, &cause)) {
     *why = std::string(key) + " holds " + cause;
     return false;
   }
@@ -183,13 +196,7 @@ Status Worker::Hello(const json& message) {
   std::string db;
   std::string kind;
   std::string why;
-  // The connection string stays as sent: the driver takes its bytes.
-  const auto connect_member = message.find("connect");
-  if (connect_member != message.end() && connect_member->is_string())
-    connect = connect_member->get<std::string>();
-  else if (connect_member != message.end() && !connect_member->is_null())
-    return Status::Error("hello: connect is not a text");
-  if (!TextMember(message, "db", 4096, &db, &why) ||
+  if (!BytesMember(message, "connect", &connect, &why) || !BytesMember(message, "db", &db, &why) ||
       !TextMember(message, "kind", 15, &kind, &why) ||
       !TextMember(message, "user", 15, &caller_.user, &why) ||
       !TextMember(message, "level", 1, &caller_.level, &why) ||

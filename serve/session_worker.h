@@ -18,7 +18,8 @@
 namespace fab::serve {
 
 // Serves the session on `channel` until it ends. Installs its screen
-// operation and window services for that time. Returns the process's exit
+// operation and window services for that time, so one session at a time
+// per process. Returns the process's exit
 // status: 0 when the session ended, 1 when "hello" failed.
 int RunSessionWorker(Channel& channel);
 

@@ -17,13 +17,29 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "frame/record.h"
 #include "serve/channel.h"
+#include "serve/screen_message.h"
 #include "serve/session_worker.h"
 #include "tests/support/test_db.h"
+
+// A record with a field of every kind, a gap and a table of plain entries.
+#define SAMPLE_RECORD(X)                     \
+  X(nome, "NOME", fab::Text<6>)              \
+  X(lacuna, "", fab::Text<2>)                \
+  X(qtd, "QTD", fab::Digits<4>)              \
+  X(saldo, "SALDO", fab::SignedDigits<5, 2>) \
+  X(handle, "HANDLE", fab::Binary4)          \
+  X(retorno, "RETORNO", fab::ReturnCode)     \
+  X(codigos, "CODIGOS", fab::Table<fab::Text<3>, 2>)
+namespace fab::test {
+FAB_DECLARE_RECORD(SampleRecord, SAMPLE_RECORD);
+}  // namespace fab::test
 
 namespace fab {
 namespace {
@@ -94,6 +110,15 @@ class SessionProtocolTest : public test::DbTest {
                 {"db", ""},        {"kind", ""},
                 {"user", user},    {"level", "9"},
                 {"company", "01"}, {"unit", "SP01"}};
+  }
+
+  // A frame of any text, JSON or not.
+  void SendRaw(const std::string& text) {
+    std::string frame;
+    for (int shift = 24; shift >= 0; shift -= 8)
+      frame.push_back(static_cast<char>(text.size() >> shift));
+    frame += text;
+    ASSERT_EQ(write(front_.fd(), frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
   }
 
   // Sends a message and returns the reply.
@@ -221,6 +246,11 @@ TEST_P(SessionProtocolTest, RunsAWindowScreenByScreen) {
   EXPECT_EQ(rows[2]["COD-ITEM"], "");
   EXPECT_EQ(ShownLines(screen), (std::vector<std::string>{"SYBUSY S 2286", "SYBUSY N 2286"}));
 
+  // The title parts: a part that says nothing ends at its NUL, as shown.
+  screen = Ask(Answer("C", "MNT-CAB-STS"));
+  EXPECT_EQ(screen["fields"]["TITULO-LISTA"], "Itens armazenados na Localização");
+  EXPECT_EQ(screen["fields"]["TEXTO-FILTRO"], "");
+
   screen = Ask(Answer("C", "SOBRE"));
   EXPECT_EQ(ShownLines(screen), (std::vector<std::string>{"SYABOUT 01.02 03/07/01 INQP7030"}));
 
@@ -311,6 +341,21 @@ TEST_P(SessionProtocolTest, AlertWaitsForItsAcknowledgement) {
   EXPECT_EQ(ended["type"], "ended") << ended.dump();
   EXPECT_EQ(ended["program"], "MRPPMOGN");
   EXPECT_EQ(LogLines("VISITANTE", "MRPPMOGN", "E"), "1");
+
+  // "end" with the message box open: the worker closes it itself.
+  EXPECT_EQ(Ask(Open("MRPPMOGN"))["type"], "alert");
+  const json ended_by_end = Ask(json{{"type", "end"}});
+  EXPECT_EQ(ended_by_end["type"], "ended") << ended_by_end.dump();
+  EXPECT_EQ(ended_by_end["program"], "MRPPMOGN");
+  EXPECT_EQ(JoinWorker(), 0);
+  EXPECT_EQ(LogLines("VISITANTE", "MRPPMOGN", "E"), "2");
+
+  // The front gone with the message box open: the same, without a reply.
+  Start("VISITANTE");
+  EXPECT_EQ(Ask(Open("MRPPMOGN"))["type"], "alert");
+  front_.Close();
+  EXPECT_EQ(JoinWorker(), 0);
+  EXPECT_EQ(LogLines("VISITANTE", "MRPPMOGN", "E"), "3");
 }
 
 // A window opened by another is shown on top of it (depth 2) and the caller
@@ -380,12 +425,14 @@ TEST_P(SessionProtocolTest, AnswersBadMessagesWithAnErrorAndGoesOn) {
             json({{"type", "error"}, {"text", "a session starts with \"hello\""}}));
   EXPECT_EQ(Ask(Hello("JANELA")), json({{"type", "ready"}}));
 
-  // A frame whose text is not JSON.
-  const std::string broken = "{\"type\":";
-  std::string frame = {0, 0, 0, static_cast<char>(broken.size())};
-  frame += broken;
-  ASSERT_EQ(write(front_.fd(), frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  // Frames whose text is not JSON, or JSON nested deeper than any message.
+  SendRaw("{\"type\":");
   EXPECT_EQ(Reply(), json({{"type", "error"}, {"text", "a message that is not JSON"}}));
+  SendRaw("\xFF\xFE{}");
+  EXPECT_EQ(Reply(), json({{"type", "error"}, {"text", "a message that is not JSON"}}));
+  SendRaw(std::string(100000, '[') + std::string(100000, ']'));
+  EXPECT_EQ(Reply(),
+            json({{"type", "error"}, {"text", "a message is a JSON object with a \"type\" text"}}));
 
   const struct {
     json message;
@@ -431,6 +478,8 @@ TEST_P(SessionProtocolTest, HelloThatCannotConnectFails) {
       {json{{"type", "hello"}, {"db", "x.db"}, {"user", "UM-NOME-LONGO-DEMAIS"}},
        "hello: user holds more than 15 characters"},
       {json{{"type", "hello"}, {"connect", 5}, {"user", "ANA"}}, "hello: connect is not a text"},
+      {json{{"type", "hello"}, {"db", std::string("x.db\0y", 6)}, {"user", "ANA"}},
+       "hello: db holds a NUL"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -491,6 +540,123 @@ TEST_P(SessionProtocolTest, WorkerProcessEndsWithItsFront) {
 }
 
 FAB_INSTANTIATE_DB_TEST(SessionProtocolTest);
+
+// What a command line prints (standard error too) and its exit status.
+std::pair<std::string, int> RunCommand(const std::string& arguments) {
+  const std::string line = std::string(kFabrica) + " " + arguments + " 2>&1 </dev/null";
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return {"popen failed", -1};
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// The worker command is not for people: the help leaves it out, and it
+// refuses anything but a socket.
+TEST(SessionWorkerCommandTest, HiddenAndRefusesWhatIsNotASocket) {
+  const auto [help, help_status] = RunCommand("--help");
+  EXPECT_EQ(help_status, 0);
+  EXPECT_NE(help.find("window ID"), std::string::npos) << help;
+  EXPECT_EQ(help.find("session-worker"), std::string::npos) << help;
+  const struct {
+    const char* arguments;
+    const char* output;
+  } kCases[] = {
+      {"session-worker --fd 0", "fabrica session-worker: --fd 0 is not a socket\n"},
+      {"session-worker --fd 99",
+       "fabrica session-worker: --fd 99 is not an open file descriptor\n"},
+      {"session-worker --fd -1",
+       "fabrica session-worker: --fd -1 is not an open file descriptor\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(RunCommand(c.arguments), std::make_pair(std::string(c.output), 2));
+  }
+  const auto [usage, usage_status] = RunCommand("session-worker");
+  EXPECT_EQ(usage_status, 2);
+  EXPECT_NE(usage.find("--fd is required"), std::string::npos) << usage;
+}
+
+// Every kind of field as a screen message shows it: texts in UTF-8 without
+// their trailing spaces, digits as stored, binary fields as numbers, plain
+// table entries as texts, gaps left out.
+TEST(ScreenMessageTest, DescribesEveryKindOfField) {
+  test::SampleRecord record;
+  const RecordView view = ViewOf(record);
+  view.Reset();
+  record.nome.Set("A\xC7\xC3O");
+  record.qtd.SetScaled(42);
+  record.saldo.SetScaled(-123);
+  record.handle.Set(-7);
+  record.retorno.Set(300);
+  record.codigos[0].Set("AB");
+  record.codigos[1].Set("X\xC9");
+  // A screen shows a text up to a NUL.
+  record.codigos[1].bytes[2] = '\0';
+  record.codigos[0].bytes[1] = '\0';
+  json message;
+  serve::DescribeRecord(view, &message);
+  EXPECT_EQ(message["fields"], json({{"NOME", "AÇÃO"},
+                                     {"QTD", "0042"},
+                                     {"SALDO", "-00123"},
+                                     {"HANDLE", "-7"},
+                                     {"RETORNO", "300"}}));
+  EXPECT_EQ(message["tables"], json({{"CODIGOS", {"A", "XÉ"}}}));
+  EXPECT_EQ(message["layout"], json::parse(R"({
+      "NOME": {"width": 6, "kind": "text", "decimals": 0},
+      "QTD": {"width": 4, "kind": "digits", "decimals": 0},
+      "SALDO": {"width": 6, "kind": "signed", "decimals": 2},
+      "HANDLE": {"width": 4, "kind": "binary", "decimals": 0},
+      "RETORNO": {"width": 2, "kind": "code", "decimals": 0},
+      "CODIGOS": {"count": 2, "width": 3}})"));
+}
+
+// What an answer's field becomes in the record, or why it is refused.
+TEST(ScreenMessageTest, SetsAnswerFieldsByTheirKind) {
+  const struct {
+    const char* name;
+    json value;
+    const char* stored;  // the field's bytes after, or null when refused
+    const char* refused;
+  } kCases[] = {
+      {"NOME", "ÁGUA", "\xC1GUA  ", nullptr},
+      {"NOME", "", "      ", nullptr},
+      {"NOME", "ÁGUA-1!", nullptr, "NOME: 7 characters where at most 6 fit"},
+      {"NOME", "A\x7F", nullptr, "NOME: a control character at character 2"},
+      {"NOME", "\u0085", nullptr, "NOME: a control character at character 1"},
+      {"QTD", "7", "0007", nullptr},
+      {"QTD", "", "0000", nullptr},
+      {"QTD", " 7", nullptr, "QTD: digits only"},
+      {"SALDO", "+12", "+00012", nullptr},
+      {"SALDO", "-5", "-00005", nullptr},
+      {"SALDO", "12345", "+12345", nullptr},
+      {"SALDO", "1-2", nullptr, "SALDO: a sign and digits only"},
+      {"SALDO", "123456", nullptr, "SALDO: 6 digits where at most 5 fit"},
+      {"HANDLE", "1", nullptr, "HANDLE: a binary field is not set from the screen"},
+      {"RETORNO", "0", nullptr, "RETORNO: a binary field is not set from the screen"},
+      {"CODIGOS", "AB", nullptr, "CODIGOS: a table is not set from the screen"},
+      {"", "x", nullptr, ": the window has no such field"},
+      {"QTD", nullptr, nullptr, "QTD: not a text"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value.dump());
+    test::SampleRecord record;
+    const RecordView view = ViewOf(record);
+    view.Reset();
+    const std::string before(view.bytes, view.size);
+    const Status status = serve::ApplyAnswerFields(json{{c.name, c.value}}, view);
+    if (c.refused != nullptr) {
+      EXPECT_EQ(status.message(), c.refused);
+      EXPECT_EQ(std::string(view.bytes, view.size), before);
+    } else {
+      EXPECT_TRUE(status.ok()) << status.message();
+      EXPECT_EQ(view.Get(c.name), c.stored);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace fab
