@@ -351,6 +351,14 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
   const json body = Parse(req);
   std::shared_ptr<Session> session = Authorized(req, res, body, false);
   if (session == nullptr) return;
+  ++session->in_flight;
+  struct Done {
+    Session& session;
+    ~Done() {
+      session.Touch();
+      --session.in_flight;
+    }
+  } done{*session};
   if (!session->logged_in()) {
     ReplyError(res, 401, "Entre primeiro.");
     return;
@@ -393,7 +401,6 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
   json reply;
   Status status = session->worker->channel().Send(message);
   if (status.ok()) status = session->worker->channel().Receive(&reply, kAnswerMs);
-  session->Touch();
   if (!status.ok()) {
     // The worker died or hung: this session ends, the others go on.
     Log("session " + std::to_string(session->number) + ": " + session->user +
