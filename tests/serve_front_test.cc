@@ -83,7 +83,7 @@ int RunStandInWorker(int fd) {
       reply = {{"type", "ready"}};
     } else if (type == "open") {
       program = message.value("program", "");
-      reply = {{"type", "screen"}, {"program", program}, {"depth", 1}};
+      reply = {{"type", "screen"}, {"program", program}, {"depth", 1}, {"opened", message}};
     } else if (type == "answer" && message.value("event", "") == "ALERTA") {
       reply = {{"type", "alert"}, {"program", program}, {"text", "Atenção"}};
     } else if (type == "answer" || type == "ack") {
@@ -122,12 +122,16 @@ class Child {
     for (const char* name : {"FABRICA_CONNECT", "FABRICA_KIND", "FABRICA_TEST_PG"}) all.erase(name);
     for (const auto& [name, value] : env) all[name] = value;
     std::vector<std::string> env_text;
-    for (const auto& [name, value] : all) env_text.push_back(name + "=" + value);
+    env_text.reserve(all.size());
+    for (const auto& [name, value] : all)
+      env_text.push_back(std::string(name).append("=").append(value));
     std::vector<std::string> arg_text = args;
     std::vector<char*> argv;
+    argv.reserve(arg_text.size() + 1);
     for (std::string& a : arg_text) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env_text.size() + 1);
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
 
@@ -239,7 +243,7 @@ bool ProcessGone(pid_t pid) {
 
 // --- A browser: a cookie and a CSRF token over an HTTP client --------------
 
-struct Answer {
+struct Answer {  // NOLINT(bugprone-exception-escape): a test's value, made where it may throw
   int status = 0;
   json body;
   httplib::Headers headers;
@@ -261,7 +265,7 @@ class Browser {
   Answer Get(const std::string& path) {
     httplib::Headers headers;
     if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
-    return Take(client_.Get(path.c_str(), headers));
+    return Take(client_.Get(path, headers));
   }
 
   // A post with the session's token in X-CSRF-Token (or `token` instead).
@@ -270,7 +274,7 @@ class Browser {
     if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
     const std::string csrf = token != nullptr ? *token : csrf_;
     if (!csrf.empty()) headers.emplace("X-CSRF-Token", csrf);
-    return Take(client_.Post(path.c_str(), headers, body.dump(), "application/json"));
+    return Take(client_.Post(path, headers, body.dump(), "application/json"));
   }
 
   // GET /api/session: a cookie and a token before login.
@@ -523,6 +527,9 @@ TEST_P(ServeFrontTest, ServesScreensetsByCheckedNamesOnly) {
 }
 
 TEST_P(ServeFrontTest, SessionCookieIsRandomHttpOnlyStrictAndRenewedAtLogin) {
+  // Behind TLS the demo users are refused: a user with a password logs in.
+  const std::string password = "Cookie-Seguro-3";
+  ASSERT_EQ(AddUser({"ELIS"}, password + "\n")->Wait(), 0);
   for (const bool secure : {false, true}) {
     SCOPED_TRACE(secure ? "--secure-cookies" : "plain");
     ServeSetup setup;
@@ -542,7 +549,7 @@ TEST_P(ServeFrontTest, SessionCookieIsRandomHttpOnlyStrictAndRenewedAtLogin) {
     // A second look keeps the session.
     EXPECT_EQ(browser.Start().Header("Set-Cookie"), "");
 
-    Answer login = browser.Login("ANA");
+    Answer login = secure ? browser.Login("ELIS", &password) : browser.Login("ANA");
     ASSERT_EQ(login.status, 200) << login.text;
     EXPECT_TRUE(std::regex_match(login.Header("Set-Cookie"), cookie));
     EXPECT_NE(browser.cookie(), before);
@@ -593,6 +600,23 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   EXPECT_EQ(StopFront(), 0);
 }
 
+TEST_P(ServeFrontTest, OpenHandsTheWorkerTheCallersOptionAndKey) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "ANA");
+  Answer plain = browser->Post("/api/open", {{"program", "INQP7030"}});
+  EXPECT_EQ(plain.body["opened"], json({{"type", "open"}, {"program", "INQP7030"}}));
+  EXPECT_EQ(browser->Post("/api/answer", {{"close", true}}).status, 200);
+  // Passed on as they came, the worker being the one that checks them;
+  // other members are not.
+  Answer keyed = browser->Post(
+      "/api/open",
+      {{"program", "INQP7180"}, {"option", " "}, {"key", "0000005300"}, {"other", "x"}});
+  EXPECT_EQ(
+      keyed.body["opened"],
+      json({{"type", "open"}, {"program", "INQP7180"}, {"option", " "}, {"key", "0000005300"}}));
+}
+
 TEST_P(ServeFrontTest, CompanyAndUnitOptionsReachTheWorker) {
   const int port = StartFront({{"--company", "02", "--unit", "RJ01"}});
   ASSERT_GT(port, 0) << front_->err();
@@ -603,15 +627,41 @@ TEST_P(ServeFrontTest, CompanyAndUnitOptionsReachTheWorker) {
   EXPECT_EQ(opened.body["fields"]["LEVEL"], "1");
 }
 
-TEST_P(ServeFrontTest, DemoUsersAreRefusedOnAFrontBeyondLoopback) {
-  const int port = StartFront({{"--listen", "0.0.0.0:0"}});
-  ASSERT_GT(port, 0) << front_->err();
-  Browser browser(port);
-  Answer start = browser.Start();
-  EXPECT_FALSE(start.body.contains("demo_users")) << start.text;
-  Answer login = browser.Login("ANA");
-  EXPECT_EQ(login.status, 401);
-  EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+TEST_P(ServeFrontTest, DemoUsersAreRefusedBeyondLoopback) {
+  // A front on every address; one behind a TLS proxy; a request a proxy
+  // forwarded to a front on loopback.
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* header;  // "" for none
+  } cases[] = {
+      {"listening beyond loopback", {"--listen", "0.0.0.0:0"}, ""},
+      {"secure cookies", {"--secure-cookies"}, ""},
+      {"X-Forwarded-For", {}, "X-Forwarded-For"},
+      {"Forwarded", {}, "Forwarded"},
+      {"X-Real-IP", {}, "X-Real-IP"},
+      {"Via", {}, "Via"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int port = StartFront({c.options});
+    ASSERT_GT(port, 0) << front_->err();
+    httplib::Client client("127.0.0.1", port);
+    httplib::Headers headers;
+    if (*c.header != '\0') headers.emplace(c.header, "203.0.113.9");
+    const auto session = client.Get("/api/session", headers);
+    ASSERT_TRUE(session);
+    const json body = json::parse(session->body);
+    EXPECT_FALSE(body.contains("demo_users")) << session->body;
+    const std::string cookie = session->get_header_value("Set-Cookie");
+    headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+    headers.emplace("X-CSRF-Token", body["csrf"].get<std::string>());
+    const auto login = client.Post("/api/login", headers, R"({"user":"ANA"})", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 401);
+    EXPECT_EQ(json::parse(login->body), json({{"error", "Usuário ou senha inválidos."}}));
+    EXPECT_EQ(StopFront(), 0);
+  }
 }
 
 TEST_P(ServeFrontTest, UserAddedFromStandardInputLogsInWithThePassword) {
@@ -858,7 +908,9 @@ TEST_P(ServeFrontTest, LogoutAndClosedTabEndTheWorker) {
     EXPECT_TRUE(ProcessGone(worker));
     // The windows were told to close, not killed.
     EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "open", "end"}));
-    EXPECT_TRUE(Contains(front_->err(), ": ANA ended (" + std::string(c.logged) + ")"));
+    EXPECT_EQ(
+        front_->AwaitMatch(std::regex(": ANA ended \\((" + std::string(c.logged) + ")\\)"), true),
+        c.logged);
     EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 401);
   }
 }
@@ -871,7 +923,7 @@ TEST_P(ServeFrontTest, AnIdleSessionIsEnded) {
   ASSERT_GT(worker, 0);
   EXPECT_TRUE(ProcessGone(worker));
   EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "end"}));
-  EXPECT_TRUE(Contains(front_->err(), ": ANA ended (idle)"));
+  EXPECT_EQ(front_->AwaitMatch(std::regex(": ANA ended \\((idle)\\)"), true), "idle");
   EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 401);
 }
 
@@ -1075,9 +1127,14 @@ INSTANTIATE_TEST_SUITE_P(Databases, ServeFrontTest,
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The front starts this program as its stand-in worker.
-  if (argc == 4 && std::strcmp(argv[1], kStandInWord) == 0 && std::strcmp(argv[2], "--fd") == 0)
-    return RunStandInWorker(std::atoi(argv[3]));
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  try {
+    // The front starts this program as its stand-in worker.
+    if (argc == 4 && std::strcmp(argv[1], kStandInWord) == 0 && std::strcmp(argv[2], "--fd") == 0)
+      return RunStandInWorker(std::atoi(argv[3]));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "serve_front_test: %s\n", error.what());
+  }
+  return 1;
 }
