@@ -4,6 +4,7 @@
 #include "frame/fields.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
+#include "host/window_start.h"
 
 namespace fab::host {
 namespace {
@@ -45,7 +46,8 @@ std::vector<serve::Program> ServeStore::Programs() {
   SqlText<640> text;
   text.Begin() << "SELECT ATASK_PROGRAMA, ATASK_CAMINHO FROM GRLATASK ORDER BY ATASK_PROGRAMA";
   std::vector<serve::Program> programs;
-  for (const auto& row : reader_.Rows(text, 2, 40)) programs.push_back({row[0], row[1]});
+  for (const auto& row : reader_.Rows(text, 2, 40))
+    programs.push_back({row[0], ScreensetOf(Text<40>(row[1]))});
   return programs;
 }
 

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -134,7 +135,11 @@ class Front {
 };
 
 bool Front::DemoAllowed(const httplib::Request& req) const {
-  return loopback_ && IsLoopback(req.remote_addr);
+  // Behind a proxy every request comes from loopback: a forwarded request,
+  // or any on a front whose cookies need TLS, comes from elsewhere.
+  for (const char* header : {"Forwarded", "X-Forwarded-For", "X-Real-IP", "Via"})
+    if (req.has_header(header)) return false;
+  return loopback_ && !options_.secure_cookies && IsLoopback(req.remote_addr);
 }
 
 std::string Front::SetCookie(const std::string& token) const {
@@ -153,8 +158,8 @@ json Front::Menu() {
   for (const Program& program : programs) {
     const std::string id = Latin1ToUtf8(program.id);
     menu.push_back({{"program", id},
-                    {"title", web_.Title(program.path, id)},
-                    {"screenset", Latin1ToUtf8(ScreensetOfPath(program.path))}});
+                    {"title", web_.Title(program.screenset, id)},
+                    {"screenset", Latin1ToUtf8(program.screenset)}});
   }
   return menu;
 }
@@ -183,7 +188,7 @@ void Front::SendFile(const std::string& name, httplib::Response& res) {
     res.status = 404;
     return;
   }
-  res.set_content(content, type.c_str());
+  res.set_content(content, type);
 }
 
 void Front::GetSession(const httplib::Request& req, httplib::Response& res) {
@@ -351,6 +356,14 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
   const json body = Parse(req);
   std::shared_ptr<Session> session = Authorized(req, res, body, false);
   if (session == nullptr) return;
+  ++session->in_flight;
+  struct Done {
+    Session& session;
+    ~Done() {
+      session.Touch();
+      --session.in_flight;
+    }
+  } done{*session};
   if (!session->logged_in()) {
     ReplyError(res, 401, "Entre primeiro.");
     return;
@@ -403,7 +416,6 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
   json reply;
   Status status = session->worker->channel().Send(message);
   if (status.ok()) status = session->worker->channel().Receive(&reply, kAnswerMs);
-  session->Touch();
   if (!status.ok()) {
     // The worker died or hung: this session ends, the others go on.
     Log("session " + std::to_string(session->number) + ": " + session->user +
@@ -440,7 +452,10 @@ void Front::Sweep() {
 
 void Front::Routes() {
   server_.set_payload_max_length(kMaxBody);
-  server_.new_task_queue = [] { return new httplib::ThreadPool(16); };
+  server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  // An answer is small and waited for: no waiting to fill a packet.
+  server_.set_tcp_nodelay(true);
+  server_.set_keep_alive_max_count(1000);
   server_.set_default_headers({
       {"Content-Security-Policy",
        "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
@@ -526,8 +541,9 @@ Status Front::Run() {
     stopping_ = true;
   }
   stop_.notify_all();
-  // The signal thread still waits when the server stopped on its own.
-  pthread_kill(signals.native_handle(), SIGTERM);
+  // The signal thread still waits when the server stopped on its own; every
+  // thread blocks the signal, so only that thread's wait takes it.
+  kill(getpid(), SIGTERM);
   signals.join();
   sweeper.join();
   for (const std::shared_ptr<Session>& session : sessions_.RemoveAll())

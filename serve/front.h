@@ -34,10 +34,10 @@ struct User {
   std::string hash;
 };
 
-// A program of the task register and its module path ("PGMS\INQ\INQP7030.DLL").
+// A program of the task register and its screenset ("PGMS\INQ\INQP7030").
 struct Program {
   std::string id;
-  std::string path;
+  std::string screenset;
 };
 
 // The front's reads of its own database connection; calls come from many

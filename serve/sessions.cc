@@ -56,7 +56,7 @@ std::vector<std::shared_ptr<Session>> SessionTable::RemoveIdle(Session::Clock::d
   std::vector<std::shared_ptr<Session>> removed;
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = sessions_.begin(); it != sessions_.end();) {
-    if (now - it->second->LastUsed() >= idle) {
+    if (it->second->in_flight == 0 && now - it->second->LastUsed() >= idle) {
       removed.push_back(it->second);
       it = sessions_.erase(it);
     } else {

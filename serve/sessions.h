@@ -30,6 +30,7 @@ struct Session {
   std::mutex mutex;                       // one request at a time
   std::unique_ptr<WorkerProcess> worker;  // null before login and once ended
   std::atomic<Clock::rep> last_used{0};
+  std::atomic<int> in_flight{0};  // requests under way: never idle then
 
   bool logged_in() const { return !user.empty(); }
   void Touch() { last_used = Clock::now().time_since_epoch().count(); }
@@ -47,7 +48,8 @@ class SessionTable {
   std::shared_ptr<Session> Find(const std::string& token);
   // Takes a session out of the table; null when it was not there.
   std::shared_ptr<Session> Remove(const std::string& token);
-  // Takes out every session not used for `idle`.
+  // Takes out every session not used for `idle` and with no request under
+  // way.
   std::vector<std::shared_ptr<Session>> RemoveIdle(Session::Clock::duration idle);
   std::vector<std::shared_ptr<Session>> RemoveAll();
   // The logged-in sessions, for a look at their workers.

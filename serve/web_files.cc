@@ -47,14 +47,6 @@ Status ReadRegularFile(const std::string& path, std::size_t limit, std::string* 
   return status;
 }
 
-std::string ScreensetOfPath(const std::string& module_path) {
-  std::string screenset = module_path;
-  while (!screenset.empty() && screenset.back() == ' ') screenset.pop_back();
-  if (screenset.size() > 4 && screenset.compare(screenset.size() - 4, 4, ".DLL") == 0)
-    screenset.resize(screenset.size() - 4);
-  return screenset;
-}
-
 bool WebFiles::Page(const std::string& name, std::string* content, std::string* type) const {
   static const std::pair<const char*, const char*> kFiles[] = {
       {"index.html", "text/html; charset=utf-8"},
@@ -75,9 +67,8 @@ bool WebFiles::Screenset(const std::string& name, std::string* content) const {
   return ReadRegularFile(folder_ + "/screens/" + name, kMaxFile, content).ok();
 }
 
-std::string WebFiles::Title(const std::string& module_path, const std::string& fallback) const {
+std::string WebFiles::Title(const std::string& screenset, const std::string& fallback) const {
   // PGMS\FAMILY\ID -> FAMILY/ID.json
-  const std::string screenset = ScreensetOfPath(module_path);
   const std::size_t first = screenset.find('\\');
   const std::size_t second = screenset.find('\\', first + 1);
   if (first == std::string::npos || second == std::string::npos) return fallback;

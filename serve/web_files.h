@@ -22,18 +22,15 @@ class WebFiles {
   // or a file that cannot be read.
   bool Screenset(const std::string& name, std::string* content) const;
 
-  // The "title" of the screenset of a module path ("PGMS\INQ\INQP7030.DLL"),
-  // or `fallback` when its file is missing or has none.
-  std::string Title(const std::string& module_path, const std::string& fallback) const;
+  // The "title" of a screenset ("PGMS\INQ\INQP7030"), or `fallback` when
+  // its file is missing or has none.
+  std::string Title(const std::string& screenset, const std::string& fallback) const;
 
   const std::string& folder() const { return folder_; }
 
  private:
   std::string folder_;
 };
-
-// "PGMS\INQ\INQP7030.DLL" -> "PGMS\INQ\INQP7030".
-std::string ScreensetOfPath(const std::string& module_path);
 
 // Reads a regular file, never through a symlink, of at most `limit` bytes.
 Status ReadRegularFile(const std::string& path, std::size_t limit, std::string* content);

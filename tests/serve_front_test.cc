@@ -106,18 +106,6 @@ int RunStandInWorker(int fd) {
   }
 }
 
-// --- Databases ---------------------------------------------------------------
-
-// One scratch database of each kind with the demo data, for the whole run.
-fab::test::ScratchDatabase* DemoDatabase(DbKind kind, std::string* why) {
-  static std::map<DbKind, std::unique_ptr<fab::test::ScratchDatabase>> databases;
-  static std::mutex mutex;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto& db = databases[kind];
-  if (db == nullptr) db = fab::test::ScratchDatabase::Create(kind, "serve", true, why);
-  return db.get();
-}
-
 // --- A child process with both streams collected ------------------------
 
 class Child {
@@ -134,12 +122,16 @@ class Child {
     for (const char* name : {"FABRICA_CONNECT", "FABRICA_KIND", "FABRICA_TEST_PG"}) all.erase(name);
     for (const auto& [name, value] : env) all[name] = value;
     std::vector<std::string> env_text;
-    for (const auto& [name, value] : all) env_text.push_back(name + "=" + value);
+    env_text.reserve(all.size());
+    for (const auto& [name, value] : all)
+      env_text.push_back(std::string(name).append("=").append(value));
     std::vector<std::string> arg_text = args;
     std::vector<char*> argv;
+    argv.reserve(arg_text.size() + 1);
     for (std::string& a : arg_text) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env_text.size() + 1);
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
 
@@ -251,7 +243,7 @@ bool ProcessGone(pid_t pid) {
 
 // --- A browser: a cookie and a CSRF token over an HTTP client --------------
 
-struct Answer {
+struct Answer {  // NOLINT(bugprone-exception-escape): a test's value, made where it may throw
   int status = 0;
   json body;
   httplib::Headers headers;
@@ -273,7 +265,7 @@ class Browser {
   Answer Get(const std::string& path) {
     httplib::Headers headers;
     if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
-    return Take(client_.Get(path.c_str(), headers));
+    return Take(client_.Get(path, headers));
   }
 
   // A post with the session's token in X-CSRF-Token (or `token` instead).
@@ -282,7 +274,7 @@ class Browser {
     if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
     const std::string csrf = token != nullptr ? *token : csrf_;
     if (!csrf.empty()) headers.emplace("X-CSRF-Token", csrf);
-    return Take(client_.Post(path.c_str(), headers, body.dump(), "application/json"));
+    return Take(client_.Post(path, headers, body.dump(), "application/json"));
   }
 
   // GET /api/session: a cookie and a token before login.
@@ -335,16 +327,14 @@ struct ServeSetup {
   bool stand_in = true;
 };
 
-class ServeFrontTest : public ::testing::TestWithParam<DbKind> {
+class ServeFrontTest : public fab::test::DbTest {
  protected:
   void SetUp() override {
-    if (GetParam() == DbKind::kPostgres && fab::test::PostgresServer().empty()) {
-      if (!Getenv("FABRICA_REQUIRE_PG").empty()) FAIL() << "FABRICA_TEST_PG is not set";
-      GTEST_SKIP() << "FABRICA_TEST_PG is not set";
-    }
-    std::string why;
-    db_ = DemoDatabase(GetParam(), &why);
-    ASSERT_NE(db_, nullptr) << why;
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    UseDemoDatabase();
+    if (HasFailure()) return;
+    Exec("DELETE FROM GRLALOCK");
     char pattern[] = "/tmp/fabrica_serve_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
@@ -355,6 +345,7 @@ class ServeFrontTest : public ::testing::TestWithParam<DbKind> {
   void TearDown() override {
     front_.reset();
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    DbTest::TearDown();
   }
 
   // A web folder of our own: a page, one screenset with a title, and a
@@ -372,16 +363,16 @@ class ServeFrontTest : public ::testing::TestWithParam<DbKind> {
   }
 
   std::map<std::string, std::string> Environment() const {
-    std::map<std::string, std::string> env = {{kStandInLog, log_}};
+    std::map<std::string, std::string> env = {{kStandInLog, log_}, {"FABRICA_TODAY", "20261216"}};
     // The connection string goes through the environment: never on a
     // command line.
-    if (GetParam() == DbKind::kPostgres) env["FABRICA_CONNECT"] = db_->connection_string;
+    if (GetParam() == DbKind::kPostgres) env["FABRICA_CONNECT"] = database().connection_string;
     return env;
   }
 
   std::vector<std::string> DatabaseArgs() const {
     if (GetParam() == DbKind::kPostgres) return {kFabrica};
-    const std::string conn = db_->connection_string;
+    const std::string conn = database().connection_string;
     const std::size_t at = conn.find("Database=") + 9;
     return {kFabrica, "--db", conn.substr(at, conn.find(';', at) - at)};
   }
@@ -448,7 +439,7 @@ class ServeFrontTest : public ::testing::TestWithParam<DbKind> {
   std::unique_ptr<Browser> LoggedIn(int port, const std::string& user) {
     auto browser = std::make_unique<Browser>(port);
     browser->Start();
-    const Answer login = browser->Login(user);
+    Answer login = browser->Login(user);
     EXPECT_EQ(login.status, 200) << login.text;
     return browser;
   }
@@ -459,7 +450,9 @@ class ServeFrontTest : public ::testing::TestWithParam<DbKind> {
     return front_->Wait();
   }
 
-  fab::test::ScratchDatabase* db_ = nullptr;
+  // Two sessions, one worker killed: see AKilledWorkerEndsOnlyItsSession.
+  void KillAWorker(bool stand_in);
+
   std::string folder_;
   std::string log_;
   std::unique_ptr<Child> front_;
@@ -489,7 +482,7 @@ TEST_P(ServeFrontTest, ServesThePageWithSecurityHeaders) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const Answer answer = browser.Get(c.path);
+    Answer answer = browser.Get(c.path);
     EXPECT_EQ(answer.status, c.status);
     if (*c.type != '\0') {
       EXPECT_EQ(answer.Header("Content-Type"), c.type);
@@ -511,7 +504,7 @@ TEST_P(ServeFrontTest, ServesScreensetsByCheckedNamesOnly) {
   const int port = StartFront();
   ASSERT_GT(port, 0) << front_->err();
   Browser browser(port);
-  const Answer good = browser.Get("/screens/INQ/INQP7030.json");
+  Answer good = browser.Get("/screens/INQ/INQP7030.json");
   EXPECT_EQ(good.status, 200);
   EXPECT_EQ(good.body["title"], "Lotes por localização");
   for (const char* path : {
@@ -527,13 +520,16 @@ TEST_P(ServeFrontTest, ServesScreensetsByCheckedNamesOnly) {
            "/screens/INQ/MISSING.json",
        }) {
     SCOPED_TRACE(path);
-    const Answer answer = browser.Get(path);
+    Answer answer = browser.Get(path);
     EXPECT_EQ(answer.status, 404);
     EXPECT_FALSE(Contains(answer.text, "secret"));
   }
 }
 
 TEST_P(ServeFrontTest, SessionCookieIsRandomHttpOnlyStrictAndRenewedAtLogin) {
+  // Behind TLS the demo users are refused: a user with a password logs in.
+  const std::string password = "Cookie-Seguro-3";
+  ASSERT_EQ(AddUser({"ELIS"}, password + "\n")->Wait(), 0);
   for (const bool secure : {false, true}) {
     SCOPED_TRACE(secure ? "--secure-cookies" : "plain");
     ServeSetup setup;
@@ -541,7 +537,7 @@ TEST_P(ServeFrontTest, SessionCookieIsRandomHttpOnlyStrictAndRenewedAtLogin) {
     const int port = StartFront(setup);
     ASSERT_GT(port, 0) << front_->err();
     Browser browser(port);
-    const Answer first = browser.Start();
+    Answer first = browser.Start();
     const std::regex cookie(std::string("^fabrica_session=[0-9a-f]{64}; HttpOnly; SameSite=Strict; "
                                         "Path=/") +
                             (secure ? "; Secure$" : "$"));
@@ -553,7 +549,7 @@ TEST_P(ServeFrontTest, SessionCookieIsRandomHttpOnlyStrictAndRenewedAtLogin) {
     // A second look keeps the session.
     EXPECT_EQ(browser.Start().Header("Set-Cookie"), "");
 
-    const Answer login = browser.Login("ANA");
+    Answer login = secure ? browser.Login("ELIS", &password) : browser.Login("ANA");
     ASSERT_EQ(login.status, 200) << login.text;
     EXPECT_TRUE(std::regex_match(login.Header("Set-Cookie"), cookie));
     EXPECT_NE(browser.cookie(), before);
@@ -571,9 +567,9 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   const int port = StartFront();
   ASSERT_GT(port, 0) << front_->err();
   Browser browser(port);
-  const Answer start = browser.Start();
+  Answer start = browser.Start();
   EXPECT_EQ(start.body["demo_users"], json({"ANA", "FABRICA", "JANELA", "VISITANTE"}));
-  const Answer login = browser.Login("ana");  // names are taken in capitals
+  Answer login = browser.Login("ana");  // names are taken in capitals
   ASSERT_EQ(login.status, 200) << login.text;
   EXPECT_EQ(login.body["user"], "ANA");
   const json menu = login.body["menu"];
@@ -585,14 +581,14 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   EXPECT_EQ(
       menu[5],
       json({{"program", "MRPPMOGN"}, {"title", "MRPPMOGN"}, {"screenset", "PGMS\\MRP\\MRPPMOGN"}}));
-  const Answer session = browser.Get("/api/session");
+  Answer session = browser.Get("/api/session");
   EXPECT_EQ(session.body["logged_in"], true);
   EXPECT_EQ(session.body["user"], "ANA");
   EXPECT_EQ(session.body["menu"], menu);
   EXPECT_FALSE(session.body.contains("demo_users"));
 
   // The worker was greeted with the user, level, company, unit and kind.
-  const Answer opened = browser.Post("/api/open", {{"program", "INQP7030"}});
+  Answer opened = browser.Post("/api/open", {{"program", "INQP7030"}});
   ASSERT_EQ(opened.status, 200) << opened.text;
   EXPECT_EQ(opened.body["fields"],
             json({{"COUNT", "0"},
@@ -604,11 +600,28 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   EXPECT_EQ(StopFront(), 0);
 }
 
+TEST_P(ServeFrontTest, OpenHandsTheWorkerTheCallersOptionAndKey) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "ANA");
+  Answer plain = browser->Post("/api/open", {{"program", "INQP7030"}});
+  EXPECT_EQ(plain.body["opened"], json({{"type", "open"}, {"program", "INQP7030"}}));
+  EXPECT_EQ(browser->Post("/api/answer", {{"close", true}}).status, 200);
+  // Passed on as they came, the worker being the one that checks them;
+  // other members are not.
+  Answer keyed = browser->Post(
+      "/api/open",
+      {{"program", "INQP7180"}, {"option", " "}, {"key", "0000005300"}, {"other", "x"}});
+  EXPECT_EQ(
+      keyed.body["opened"],
+      json({{"type", "open"}, {"program", "INQP7180"}, {"option", " "}, {"key", "0000005300"}}));
+}
+
 TEST_P(ServeFrontTest, CompanyAndUnitOptionsReachTheWorker) {
   const int port = StartFront({{"--company", "02", "--unit", "RJ01"}});
   ASSERT_GT(port, 0) << front_->err();
   auto browser = LoggedIn(port, "VISITANTE");
-  const Answer opened = browser->Post("/api/open", {{"program", "INQP7030"}});
+  Answer opened = browser->Post("/api/open", {{"program", "INQP7030"}});
   EXPECT_EQ(opened.body["fields"]["COMPANY"], "02");
   EXPECT_EQ(opened.body["fields"]["UNIT"], "RJ01");
   EXPECT_EQ(opened.body["fields"]["LEVEL"], "1");
@@ -631,15 +644,41 @@ TEST_P(ServeFrontTest, TheCallersOptionAndKeyReachTheWorker) {
             json({{"type", "open"}, {"program", "INQP7030"}}));
 }
 
-TEST_P(ServeFrontTest, DemoUsersAreRefusedOnAFrontBeyondLoopback) {
-  const int port = StartFront({{"--listen", "0.0.0.0:0"}});
-  ASSERT_GT(port, 0) << front_->err();
-  Browser browser(port);
-  const Answer start = browser.Start();
-  EXPECT_FALSE(start.body.contains("demo_users")) << start.text;
-  const Answer login = browser.Login("ANA");
-  EXPECT_EQ(login.status, 401);
-  EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+TEST_P(ServeFrontTest, DemoUsersAreRefusedBeyondLoopback) {
+  // A front on every address; one behind a TLS proxy; a request a proxy
+  // forwarded to a front on loopback.
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* header;  // "" for none
+  } cases[] = {
+      {"listening beyond loopback", {"--listen", "0.0.0.0:0"}, ""},
+      {"secure cookies", {"--secure-cookies"}, ""},
+      {"X-Forwarded-For", {}, "X-Forwarded-For"},
+      {"Forwarded", {}, "Forwarded"},
+      {"X-Real-IP", {}, "X-Real-IP"},
+      {"Via", {}, "Via"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int port = StartFront({c.options});
+    ASSERT_GT(port, 0) << front_->err();
+    httplib::Client client("127.0.0.1", port);
+    httplib::Headers headers;
+    if (*c.header != '\0') headers.emplace(c.header, "203.0.113.9");
+    const auto session = client.Get("/api/session", headers);
+    ASSERT_TRUE(session);
+    const json body = json::parse(session->body);
+    EXPECT_FALSE(body.contains("demo_users")) << session->body;
+    const std::string cookie = session->get_header_value("Set-Cookie");
+    headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+    headers.emplace("X-CSRF-Token", body["csrf"].get<std::string>());
+    const auto login = client.Post("/api/login", headers, R"({"user":"ANA"})", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 401);
+    EXPECT_EQ(json::parse(login->body), json({{"error", "Usuário ou senha inválidos."}}));
+    EXPECT_EQ(StopFront(), 0);
+  }
 }
 
 TEST_P(ServeFrontTest, UserAddedFromStandardInputLogsInWithThePassword) {
@@ -648,8 +687,8 @@ TEST_P(ServeFrontTest, UserAddedFromStandardInputLogsInWithThePassword) {
   ASSERT_EQ(added->Wait(), 0) << added->err();
   EXPECT_EQ(added->out(), "user CARLA: password set\n");
   EXPECT_FALSE(Contains(added->out() + added->err(), password));
-  const std::string hash = fab::test::QueryOne(
-      db_->connection, "SELECT AUSUA_SENHA FROM GRLAUSUA WHERE AUSUA_USUARIO = 'CARLA          '");
+  const std::string hash =
+      QueryOne("SELECT AUSUA_SENHA FROM GRLAUSUA WHERE AUSUA_USUARIO = 'CARLA          '");
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0U) << hash;
   EXPECT_FALSE(Contains(hash, password));
 
@@ -658,7 +697,7 @@ TEST_P(ServeFrontTest, UserAddedFromStandardInputLogsInWithThePassword) {
   {
     Browser browser(port);
     browser.Start();
-    const Answer login = browser.Login("CARLA", &password);
+    Answer login = browser.Login("CARLA", &password);
     ASSERT_EQ(login.status, 200) << login.text;
     EXPECT_EQ(browser.Post("/api/open", {{"program", "INQP7030"}}).body["fields"]["LEVEL"], "7");
     EXPECT_EQ(browser.Post("/api/logout", json::object()).status, 200);
@@ -706,10 +745,7 @@ TEST_P(ServeFrontTest, UserAddRefusesBadNamesAndPasswords) {
     EXPECT_EQ(child->err(), c.error);
     EXPECT_EQ(child->out(), "");
   }
-  EXPECT_EQ(
-      fab::test::QueryOne(db_->connection,
-                          "SELECT COUNT(*) FROM GRLAUSUA WHERE AUSUA_USUARIO = 'NOVO           '"),
-      "0");
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM GRLAUSUA WHERE AUSUA_USUARIO = 'NOVO           '"), "0");
 }
 
 TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAndSlowed) {
@@ -735,7 +771,7 @@ TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAndSlowed) {
     SCOPED_TRACE(c.name);
     Browser browser(port);
     browser.Start();
-    const Answer login = browser.Login(c.user, c.password);
+    Answer login = browser.Login(c.user, c.password);
     EXPECT_EQ(login.status, 401);
     EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
     EXPECT_EQ(login.Header("Set-Cookie"), "");
@@ -775,7 +811,7 @@ TEST_P(ServeFrontTest, PostsWithoutTheirTokenAreRefusedAndChangeNothing) {
   for (const std::string* token : {&none, &wrong, &other_session}) {
     for (const char* path : {"/api/answer", "/api/ack", "/api/open", "/api/logout", "/api/close"}) {
       SCOPED_TRACE(path);
-      const Answer answer = browser->Post(path, {{"action", "C"}, {"event", "X"}}, token);
+      Answer answer = browser->Post(path, {{"action", "C"}, {"event", "X"}}, token);
       EXPECT_EQ(answer.status, 403);
       EXPECT_EQ(answer.body,
                 json({{"error", "Pedido recusado: falta o código de segurança da sessão."}}));
@@ -784,7 +820,7 @@ TEST_P(ServeFrontTest, PostsWithoutTheirTokenAreRefusedAndChangeNothing) {
   // The beacon's token in the body must be right too.
   EXPECT_EQ(browser->Post("/api/close", {{"csrf", wrong}}, &none).status, 403);
   // Nothing reached the worker: its counter is where it was.
-  const Answer answer = browser->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  Answer answer = browser->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
   ASSERT_EQ(answer.status, 200);
   EXPECT_EQ(answer.body["fields"]["COUNT"], "1");
   EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "open", "answer"}));
@@ -815,7 +851,7 @@ TEST_P(ServeFrontTest, RequestsOfBadShapeAreRefusedWithAClearError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body.dump());
-    const Answer answer = browser->Post(c.path, c.body);
+    Answer answer = browser->Post(c.path, c.body);
     EXPECT_EQ(answer.status, 400);
     EXPECT_EQ(answer.body["error"], c.error);
   }
@@ -832,7 +868,14 @@ TEST_P(ServeFrontTest, RequestsOfBadShapeAreRefusedWithAClearError) {
 }
 
 TEST_P(ServeFrontTest, AKilledWorkerEndsOnlyItsSession) {
-  const int port = StartFront();
+  for (const bool stand_in : {true, false}) {
+    SCOPED_TRACE(stand_in ? "stand-in worker" : "worker");
+    KillAWorker(stand_in);
+  }
+}
+
+void ServeFrontTest::KillAWorker(bool stand_in) {
+  const int port = StartFront({{}, stand_in});
   ASSERT_GT(port, 0) << front_->err();
   auto ana = LoggedIn(port, "ANA");
   auto janela = LoggedIn(port, "JANELA");
@@ -841,12 +884,12 @@ TEST_P(ServeFrontTest, AKilledWorkerEndsOnlyItsSession) {
   ASSERT_GT(ana_worker, 0);
   ASSERT_NE(ana_worker, janela_worker);
   ASSERT_EQ(ana->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
-  ASSERT_EQ(janela->Post("/api/open", {{"program", "INQP7170"}}).status, 200);
+  ASSERT_EQ(janela->Post("/api/open", {{"program", "INQP7030"}}).body["type"], "screen");
 
   ASSERT_EQ(kill(ana_worker, SIGKILL), 0);
   // Reaped by the front: no zombie stays.
   EXPECT_TRUE(ProcessGone(ana_worker));
-  const Answer dead = ana->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  Answer dead = ana->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
   EXPECT_EQ(dead.status, 410);
   EXPECT_EQ(dead.body, json({{"type", "dead"},
                              {"text",
@@ -854,12 +897,12 @@ TEST_P(ServeFrontTest, AKilledWorkerEndsOnlyItsSession) {
                               "Entre de novo."}}));
   EXPECT_EQ(ana->Post("/api/answer", {{"action", "C"}}).status, 401);
 
-  const Answer alive = janela->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  Answer alive = janela->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
   EXPECT_EQ(alive.status, 200);
-  EXPECT_EQ(alive.body["program"], "INQP7170");
+  EXPECT_EQ(alive.body["program"], "INQP7030") << alive.text;
   // Logging in again gives a new worker.
   auto again = LoggedIn(port, "ANA");
-  EXPECT_EQ(again->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  EXPECT_EQ(again->Post("/api/open", {{"program", "INQP7030"}}).body["type"], "screen");
   EXPECT_EQ(StopFront(), 0);
 }
 
@@ -882,14 +925,15 @@ TEST_P(ServeFrontTest, LogoutAndClosedTabEndTheWorker) {
     ASSERT_GT(worker, 0);
     ASSERT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
     const std::string none;
-    const Answer answer = c.token_in_body
-                              ? browser->Post(c.path, {{"csrf", browser->csrf()}}, &none)
-                              : browser->Post(c.path, json::object());
+    Answer answer = c.token_in_body ? browser->Post(c.path, {{"csrf", browser->csrf()}}, &none)
+                                    : browser->Post(c.path, json::object());
     EXPECT_EQ(answer.status, 200) << answer.text;
     EXPECT_TRUE(ProcessGone(worker));
     // The windows were told to close, not killed.
     EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "open", "end"}));
-    EXPECT_TRUE(Contains(front_->err(), ": ANA ended (" + std::string(c.logged) + ")"));
+    EXPECT_EQ(
+        front_->AwaitMatch(std::regex(": ANA ended \\((" + std::string(c.logged) + ")\\)"), true),
+        c.logged);
     EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 401);
   }
 }
@@ -902,7 +946,7 @@ TEST_P(ServeFrontTest, AnIdleSessionIsEnded) {
   ASSERT_GT(worker, 0);
   EXPECT_TRUE(ProcessGone(worker));
   EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "end"}));
-  EXPECT_TRUE(Contains(front_->err(), ": ANA ended (idle)"));
+  EXPECT_EQ(front_->AwaitMatch(std::regex(": ANA ended \\((idle)\\)"), true), "idle");
   EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 401);
 }
 
@@ -944,11 +988,11 @@ TEST_P(ServeFrontTest, NoSecretInAnyOutput) {
     std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(Contains(line, std::string(kStandInWord) + '\0' + "--fd" + '\0' + "3")) << line;
     if (GetParam() == DbKind::kPostgres) {
-      EXPECT_FALSE(Contains(line, db_->connection_string));
+      EXPECT_FALSE(Contains(line, database().connection_string));
     }
     EXPECT_EQ(browser.Post("/api/logout", json::object()).status, 200);
   }
-  if (GetParam() == DbKind::kPostgres) secrets.push_back(db_->connection_string);
+  if (GetParam() == DbKind::kPostgres) secrets.push_back(database().connection_string);
   StopFront();
   const std::string output = front_->out() + front_->err();
   for (const std::string& secret : secrets) {
@@ -1011,15 +1055,109 @@ TEST_P(ServeFrontTest, ADatabaseWithoutTheUsersTableIsNotServed) {
   }
 }
 
+// --- With the real worker: the windows themselves ----------------------
+
+TEST_P(ServeFrontTest, RunsAWindowThroughTheWorker) {
+  const int port = StartFront({{}, /*stand_in=*/false});
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "JANELA");
+  Answer first = browser->Post("/api/open", {{"program", "INQP7030"}});
+  ASSERT_EQ(first.status, 200) << first.text;
+  EXPECT_EQ(first.body["type"], "screen") << first.text;
+  EXPECT_EQ(first.body["program"], "INQP7030");
+  EXPECT_EQ(first.body["screenset"], "PGMS\\INQ\\INQP7030");
+  EXPECT_EQ(first.body["depth"], 1);
+  EXPECT_EQ(first.body["fields"]["LOCALIZACAO"], "");
+  EXPECT_EQ(first.body["layout"]["LOCALIZACAO"],
+            json({{"width", 10}, {"kind", "text"}, {"decimals", 0}}));
+  EXPECT_EQ(first.body["tables"]["PAGINA-CONSULTA"].size(), 22U);
+
+  // A value the field cannot hold: the same screen again, saying why.
+  Answer refused =
+      browser->Post("/api/answer",
+                    {{"action", "C"}, {"event", "MONTA-GRUPO"}, {"fields", {{"POS-PAGINA", "x"}}}});
+  ASSERT_EQ(refused.status, 200);
+  EXPECT_EQ(refused.body["type"], "screen");
+  EXPECT_EQ(refused.body["refused"].get<std::string>().rfind("POS-PAGINA: ", 0), 0U)
+      << refused.text;
+  // One window from the menu at a time.
+  EXPECT_EQ(browser->Post("/api/open", {{"program", "INQP7170"}}).body["type"], "error");
+
+  Answer ended = browser->Post("/api/answer", {{"close", true}});
+  EXPECT_EQ(ended.body["type"], "ended") << ended.text;
+  EXPECT_EQ(ended.body["program"], "INQP7030");
+  // Opened without a key, INQP7170 finds nothing and says so; acknowledged,
+  // the window goes on to its end.
+  Answer alert = browser->Post("/api/open", {{"program", "INQP7170"}});
+  EXPECT_EQ(alert.body["type"], "alert") << alert.text;
+  EXPECT_EQ(alert.body["text"], "Registro nao encontrado");
+  Answer acknowledged = browser->Post("/api/ack", json::object());
+  EXPECT_EQ(acknowledged.body["type"], "ended") << acknowledged.text;
+  EXPECT_EQ(StopFront(), 0) << front_->err();
+}
+
+// MRPPMOGN holds a lock of ANA's once an item is entered; however the
+// session ends, the window's closing sequence releases it.
+TEST_P(ServeFrontTest, EndingASessionReleasesTheWindowsLocks) {
+  const auto locks = [this] {
+    return QueryOne("SELECT COUNT(*) FROM GRLALOCK WHERE ALOCK_MATRICULA = " +
+                    fab::test::Lit("ANA", 15) + " AND ALOCK_PROGRAMA = 'MRPPMOGN'");
+  };
+  enum class End { kLogout, kTabClosed, kIdle, kFrontStopped };
+  for (const End end : {End::kLogout, End::kTabClosed, End::kIdle, End::kFrontStopped}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    ServeSetup setup{{}, /*stand_in=*/false};
+    if (end == End::kIdle) setup.options = {"--idle-timeout", "3"};
+    const int port = StartFront(setup);
+    ASSERT_GT(port, 0) << front_->err();
+    auto browser = LoggedIn(port, "ANA");
+    const pid_t worker = WorkerOf("ANA");
+    ASSERT_GT(worker, 0);
+    ASSERT_EQ(browser->Post("/api/open", {{"program", "MRPPMOGN"}}).body["type"], "screen");
+    Answer locked = browser->Post("/api/answer", {{"action", "C"},
+                                                  {"event", "BLOQUEIO"},
+                                                  {"fields",
+                                                   {{"COD-ITEM", "GB-1000"},
+                                                    {"COD-APLICACAO", "PROJ-BOMBAS"},
+                                                    {"COD-REFERENCIA", "LINHA-AGRO"}}}});
+    ASSERT_EQ(locked.body["fields"]["COD-MENSAGEM"], "00000") << locked.text;
+    ASSERT_EQ(locks(), "1");
+    const std::string none;
+    switch (end) {
+      case End::kLogout:
+        EXPECT_EQ(browser->Post("/api/logout", json::object()).status, 200);
+        break;
+      case End::kTabClosed:
+        EXPECT_EQ(browser->Post("/api/close", {{"csrf", browser->csrf()}}, &none).status, 200);
+        break;
+      case End::kIdle:
+        break;
+      case End::kFrontStopped:
+        EXPECT_EQ(StopFront(), 0) << front_->err();
+        break;
+    }
+    EXPECT_TRUE(ProcessGone(worker));
+    EXPECT_EQ(locks(), "0");
+    if (end != End::kFrontStopped) {
+      EXPECT_EQ(StopFront(), 0) << front_->err();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServeFrontTest,
                          ::testing::Values(DbKind::kSqlite, DbKind::kPostgres), KindName);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The front starts this program as its stand-in worker.
-  if (argc == 4 && std::strcmp(argv[1], kStandInWord) == 0 && std::strcmp(argv[2], "--fd") == 0)
-    return RunStandInWorker(std::atoi(argv[3]));
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  try {
+    // The front starts this program as its stand-in worker.
+    if (argc == 4 && std::strcmp(argv[1], kStandInWord) == 0 && std::strcmp(argv[2], "--fd") == 0)
+      return RunStandInWorker(std::atoi(argv[3]));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "serve_front_test: %s\n", error.what());
+  }
+  return 1;
 }

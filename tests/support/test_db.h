@@ -78,9 +78,6 @@ class HiddenTable {
   std::string table_;
 };
 
-// The first column of the first row of a query on a connection, or "<no row>".
-std::string QueryOne(const Binary4& connection, std::string_view sql);
-
 // A value written at its full width between quotes, as the modules send it.
 std::string Lit(std::string_view value, std::size_t width);
 
