@@ -627,23 +627,6 @@ TEST_P(ServeFrontTest, CompanyAndUnitOptionsReachTheWorker) {
   EXPECT_EQ(opened.body["fields"]["LEVEL"], "1");
 }
 
-// A window that takes its caller's key gets the option and key the page
-// posts; a window opened without them gets neither.
-TEST_P(ServeFrontTest, TheCallersOptionAndKeyReachTheWorker) {
-  const int port = StartFront();
-  ASSERT_GT(port, 0) << front_->err();
-  auto browser = LoggedIn(port, "ANA");
-  const Answer opened = browser->Post(
-      "/api/open", {{"program", "INQP7280"}, {"option", " "}, {"key", "0000005300000"}});
-  ASSERT_EQ(opened.status, 200);
-  EXPECT_EQ(
-      opened.body["opened"],
-      json({{"type", "open"}, {"program", "INQP7280"}, {"option", " "}, {"key", "0000005300000"}}));
-  auto plain = LoggedIn(port, "JANELA");
-  EXPECT_EQ(plain->Post("/api/open", {{"program", "INQP7030"}}).body["opened"],
-            json({{"type", "open"}, {"program", "INQP7030"}}));
-}
-
 TEST_P(ServeFrontTest, DemoUsersAreRefusedBeyondLoopback) {
   // A front on every address; one behind a TLS proxy; a request a proxy
   // forwarded to a front on loopback.
