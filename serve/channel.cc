@@ -104,6 +104,15 @@ Status Channel::Send(const nlohmann::json& message) {
 }
 
 Status Channel::Receive(nlohmann::json* message, int timeout_ms) {
+  std::string text;
+  Status status = ReceiveText(&text, timeout_ms);
+  if (!status.ok()) return status;
+  *message = nlohmann::json::parse(text, nullptr, false);
+  if (message->is_discarded()) return Status::Error("a message that is not JSON");
+  return Status::Ok();
+}
+
+Status Channel::ReceiveText(std::string* text, int timeout_ms) {
   if (fd_ < 0) return Status::Error("the session socket is closed");
   const bool limited = timeout_ms >= 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -115,12 +124,8 @@ Status Channel::Receive(nlohmann::json* message, int timeout_ms) {
   const std::uint32_t size = (std::uint32_t{header[0]} << 24) | (std::uint32_t{header[1]} << 16) |
                              (std::uint32_t{header[2]} << 8) | std::uint32_t{header[3]};
   if (size > kMaxMessageBytes) return Status::Error("a message larger than 16 MiB");
-  std::string text(size, '\0');
-  status = ReadAll(fd_, text.data(), text.size(), limited, deadline, &nothing_read);
-  if (!status.ok()) return status;
-  *message = nlohmann::json::parse(text, nullptr, false);
-  if (message->is_discarded()) return Status::Error("a message that is not JSON");
-  return Status::Ok();
+  text->assign(size, '\0');
+  return ReadAll(fd_, text->data(), text->size(), limited, deadline, &nothing_read);
 }
 
 }  // namespace fab::serve

@@ -6,6 +6,7 @@
 #define FABRICA_SERVE_CHANNEL_H_
 
 #include <cstdint>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,9 @@ class Channel {
   // Waits for the next message, at most `timeout_ms` milliseconds (< 0: no
   // limit). Fails with the cause: the peer ended, a timeout, a broken message.
   Status Receive(nlohmann::json* message, int timeout_ms = -1);
+  // The same, keeping the message's text as it came, unparsed: for the
+  // front, which hands a worker's screen to the browser as it is.
+  Status ReceiveText(std::string* text, int timeout_ms = -1);
 
  private:
   int fd_;

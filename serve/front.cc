@@ -413,9 +413,11 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
     ReplyError(res, 401, "Sessão encerrada. Entre de novo.");
     return;
   }
-  json reply;
+  // The worker's reply goes to the browser as it came: parsing and writing it
+  // again would cost more than the rest of the front's part of a round trip.
+  std::string reply;
   Status status = session->worker->channel().Send(message);
-  if (status.ok()) status = session->worker->channel().Receive(&reply, kAnswerMs);
+  if (status.ok()) status = session->worker->channel().ReceiveText(&reply, kAnswerMs);
   if (!status.ok()) {
     // The worker died or hung: this session ends, the others go on.
     Log("session " + std::to_string(session->number) + ": " + session->user +
@@ -426,7 +428,9 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
     Reply(res, 410, {{"type", "dead"}, {"text", kDeadText}});
     return;
   }
-  Reply(res, 200, reply);
+  res.status = 200;
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(reply, "application/json; charset=utf-8");
 }
 
 void Front::Sweep() {
