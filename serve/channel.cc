@@ -93,11 +93,12 @@ Status Channel::Send(const nlohmann::json& message) {
   while (done < frame.size()) {
     const ssize_t n = send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
+    if (n < 0) {
       return Status::Error(errno == EPIPE || errno == ECONNRESET
                                ? std::string("the other side ended")
                                : std::string("writing the session socket: ") +
                                      std::strerror(errno));
+    }
     done += static_cast<std::size_t>(n);
   }
   return Status::Ok();
