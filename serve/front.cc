@@ -46,11 +46,15 @@ void Log(const std::string& line) {
   std::fflush(stderr);
 }
 
-void Reply(httplib::Response& res, int status, const json& body) {
+// `text` is JSON already written.
+void ReplyText(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_header("Cache-Control", "no-store");
-  res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace),
-                  "application/json; charset=utf-8");
+  res.set_content(text, "application/json; charset=utf-8");
+}
+
+void Reply(httplib::Response& res, int status, const json& body) {
+  ReplyText(res, status, body.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 void ReplyError(httplib::Response& res, int status, const std::string& text) {
@@ -428,9 +432,7 @@ void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const 
     Reply(res, 410, {{"type", "dead"}, {"text", kDeadText}});
     return;
   }
-  res.status = 200;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(reply, "application/json; charset=utf-8");
+  ReplyText(res, 200, reply);
 }
 
 void Front::Sweep() {

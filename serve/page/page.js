@@ -528,13 +528,13 @@
         form.append(view.node);
       }
       const buttons = el('div', { class: 'window-buttons' });
-      for (const spec of set.buttons || []) {
+      for (const entry of set.buttons || []) {
         const button = el('button', {
-          type: 'button', text: spec.label, class: spec.default ? 'default' : undefined,
-          data: { event: spec.event || '', action: spec.action || 'C' },
-          onclick: () => this.raise(spec),
+          type: 'button', text: entry.label, class: entry.default ? 'default' : undefined,
+          data: { event: entry.event || '', action: entry.action || 'C' },
+          onclick: () => this.raise(entry),
         });
-        this.buttons.push({ spec, button });
+        this.buttons.push({ entry, button });
         buttons.append(button);
       }
       form.append(buttons);
@@ -546,13 +546,13 @@
     buildMenu(entries) {
       if (!entries.length) return null;
       const nav = el('nav', { class: 'window-menu' });
-      for (const spec of entries) {
+      for (const entry of entries) {
         const button = el('button', {
-          type: 'button', text: spec.label,
-          data: { event: spec.event || '', action: spec.action || 'C' },
-          onclick: () => this.raise(spec),
+          type: 'button', text: entry.label,
+          data: { event: entry.event || '', action: entry.action || 'C' },
+          onclick: () => this.raise(entry),
         });
-        this.buttons.push({ spec, button });
+        this.buttons.push({ entry, button });
         nav.append(button);
       }
       return nav;
@@ -659,8 +659,8 @@
       for (const name of this.hidden.keys()) this.hidden.set(name, fields[name]);
       for (const list of this.lists) list.update(screen);
       const related = new Map((screen.related || []).map((r) => [r.program, r.exists !== false]));
-      for (const { spec, button } of this.buttons) {
-        const missing = spec.related && related.has(spec.related) && !related.get(spec.related);
+      for (const { entry, button } of this.buttons) {
+        const missing = entry.related && related.has(entry.related) && !related.get(entry.related);
         button.disabled = Boolean(missing);
         button.title = missing ? 'Esta janela não existe neste sistema.' : '';
       }
@@ -718,8 +718,8 @@
     // other while each comes back as a screen of this window with no message.
     // `left`: the field being left; `lenient`: a wrong value elsewhere does
     // not stop it (a choice, the list).
-    raise(spec, { left, lenient } = {}) {
-      const [first, ...rest] = eventList(spec);
+    raise(events, { left, lenient } = {}) {
+      const [first, ...rest] = eventList(events);
       if (!first) return;
       state.chain = rest.length ? { win: this, steps: rest } : null;
       const strict = left || (lenient ? null : '*');
@@ -733,7 +733,7 @@
     }
 
     defaultButton() {
-      const found = this.buttons.find(({ spec }) => spec.default);
+      const found = this.buttons.find(({ entry }) => entry.default);
       if (found && !found.button.disabled) found.button.click();
     }
 
@@ -743,11 +743,11 @@
   // The list area of a window: a page of rows from one table of the record
   // and, for paged lists, a scroll bar whose moves set the position field.
   class ListView {
-    constructor(win, spec) {
+    constructor(win, list) {
       this.win = win;
-      this.spec = spec;
-      this.rows = spec.rows || 22;
-      this.paged = Boolean(spec.position_field && spec.scroll);
+      this.list = list;
+      this.rows = list.rows || 22;
+      this.paged = Boolean(list.position_field && list.scroll);
       this.selected = 0;
       this.position = 0;
       this.count = 0;
@@ -755,11 +755,11 @@
     }
 
     build() {
-      const spec = this.spec;
+      const list = this.list;
       this.title = el('h3', { class: 'list-title' });
-      this.table = el('table', { class: 'list', tabIndex: 0, data: { table: spec.table } });
+      this.table = el('table', { class: 'list', tabIndex: 0, data: { table: list.table } });
       const head = el('tr');
-      for (const column of spec.columns || []) {
+      for (const column of list.columns || []) {
         head.append(el('th', { text: column.label || column.name, class: column.format === 'number' ? 'num' : undefined }));
       }
       this.table.append(el('thead', null, head));
@@ -770,7 +770,7 @@
       const frame = el('div', { class: this.paged ? 'list-frame paged' : 'list-frame' }, this.table);
       if (this.paged) {
         this.spacer = el('div', { class: 'list-spacer' });
-        this.scroller = el('div', { class: 'list-scroll', tabIndex: -1, data: { scroll: spec.table } }, this.spacer);
+        this.scroller = el('div', { class: 'list-scroll', tabIndex: -1, data: { scroll: list.table } }, this.spacer);
         this.scroller.addEventListener('scroll', () => this.scrolled());
         frame.append(this.scroller);
       }
@@ -779,7 +779,7 @@
     }
 
     rowsOf(screen) {
-      const table = (screen.tables || {})[this.spec.table] || [];
+      const table = (screen.tables || {})[this.list.table] || [];
       return Array.isArray(table) ? table : [];
     }
 
@@ -795,7 +795,7 @@
         if (column.format === 'number') raw = raw.trim();
       } else {
         raw = row ? row[column.name] : '';
-        const tableLayout = (screen.layout || {})[this.spec.table];
+        const tableLayout = (screen.layout || {})[this.list.table];
         const columnLayout = tableLayout && tableLayout.columns && tableLayout.columns[column.name];
         if (columnLayout) layout = columnLayout;
       }
@@ -803,15 +803,15 @@
     }
 
     update(screen) {
-      const spec = this.spec;
+      const list = this.list;
       const fields = screen.fields || {};
       const rows = this.rowsOf(screen);
-      if (spec.title_field) this.title.textContent = fields[spec.title_field] || '';
-      this.title.hidden = !this.title.textContent && !spec.label;
-      if (!this.title.textContent && spec.label) this.title.textContent = spec.label;
-      this.count = spec.count_field ? Number(fields[spec.count_field] || 0) : rows.length;
-      this.position = spec.position_field ? Number(fields[spec.position_field] || 0) : 0;
-      this.selected = spec.selection_field ? Number(fields[spec.selection_field] || 0) : this.selected;
+      if (list.title_field) this.title.textContent = fields[list.title_field] || '';
+      this.title.hidden = !this.title.textContent && !list.label;
+      if (!this.title.textContent && list.label) this.title.textContent = list.label;
+      this.count = list.count_field ? Number(fields[list.count_field] || 0) : rows.length;
+      this.position = list.position_field ? Number(fields[list.position_field] || 0) : 0;
+      this.selected = list.selection_field ? Number(fields[list.selection_field] || 0) : this.selected;
       const shown = Math.min(this.paged ? this.rows : rows.length, this.count);
       const total = this.paged ? this.rows : Math.max(shown, this.rows);
       this.body.replaceChildren();
@@ -819,7 +819,7 @@
         const filled = n <= shown;
         const row = el('tr', { class: filled ? 'filled' : 'empty', data: { row: String(n) } });
         if (filled && n === this.selected) row.classList.add('selected');
-        for (const column of spec.columns || []) {
+        for (const column of list.columns || []) {
           row.append(el('td', {
             text: filled ? this.cell(rows[n - 1], column, screen) : '',
             class: column.format === 'number' ? 'num' : undefined,
@@ -859,7 +859,7 @@
       if (!this.count || wanted === this.position) return;
       this.position = wanted;
       this.selected = 0;
-      this.win.raise(this.spec.scroll, { lenient: true });
+      this.win.raise(this.list.scroll, { lenient: true });
     }
 
     key(event) {
@@ -888,9 +888,9 @@
     select(n, row) {
       this.selected = n;
       for (const tr of this.body.rows) tr.classList.toggle('selected', tr.dataset.row === String(n));
-      for (const [field, column] of Object.entries(this.spec.select_into || {})) {
-        const spec = (this.spec.columns || []).find((c) => c.name === column);
-        if (spec) this.win.hidden.set(field, this.cellRaw(row, spec));
+      for (const [field, column] of Object.entries(this.list.select_into || {})) {
+        const declared = (this.list.columns || []).find((c) => c.name === column);
+        if (declared) this.win.hidden.set(field, this.cellRaw(row, declared));
       }
     }
 
@@ -904,20 +904,20 @@
 
     activate(n, row) {
       this.select(n, row);
-      if (this.spec.activate) this.win.raise(this.spec.activate, { lenient: true });
+      if (this.list.activate) this.win.raise(this.list.activate, { lenient: true });
     }
 
     answerFields() {
       const out = {};
-      if (this.spec.position_field) out[this.spec.position_field] = String(this.position);
-      if (this.spec.selection_field) out[this.spec.selection_field] = String(this.selected);
+      if (this.list.position_field) out[this.list.position_field] = String(this.position);
+      if (this.list.selection_field) out[this.list.selection_field] = String(this.selected);
       return out;
     }
   }
 
-  function eventList(spec) {
-    if (!spec) return [];
-    return (Array.isArray(spec) ? spec : [spec]).filter((e) => e && typeof e === 'object');
+  function eventList(events) {
+    if (!events) return [];
+    return (Array.isArray(events) ? events : [events]).filter((e) => e && typeof e === 'object');
   }
 
   // Posts an answer for a window; one at a time, the latest waiting one kept.
