@@ -1,5 +1,6 @@
 #include "host/serve_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,21 @@ void AddServeOptions(CLI::App& command, ServeOptions* o) {
   command.add_option("--web", o->web, "the folder of the page and the screensets")
       ->type_name("DIR");
   command
+      .add_option("--host", o->hosts,
+                  "a name the Host header may give besides loopback's (repeatable)")
+      ->type_name("NAME");
+  command.add_flag("--trust-proxy", o->trust_proxy,
+                   "take the client's address from X-Real-IP or X-Forwarded-For when the peer "
+                   "is loopback (a proxy on this machine)");
+  command
+      .add_option("--max-sessions", o->max_sessions,
+                  "logged-in sessions at once (default: fitted to the database)")
+      ->type_name("N");
+  command
+      .add_option("--max-sessions-per-user", o->max_sessions_per_user,
+                  "logged-in sessions of one user at once")
+      ->type_name("N");
+  command
       .add_option("--worker", o->worker,
                   "the command that runs a session's worker (default: this program's)")
       ->type_name("COMMAND");
@@ -39,6 +55,11 @@ Status CheckServeOptions(const ServeOptions& o, serve::FrontOptions* front) {
       std::stoi(port) > 65535)
     return Status::Error("--listen: the port is a number from 0 to 65535: \"" + port + "\"");
   if (o.idle_timeout < 1) return Status::Error("--idle-timeout is at least 1 second");
+  if (o.max_sessions < 0 || o.max_sessions_per_user < 1)
+    return Status::Error("--max-sessions and --max-sessions-per-user are at least 1");
+  for (const std::string& name : o.hosts)
+    if (name.empty() || name.find_first_of(" :/\t") != std::string::npos)
+      return Status::Error("--host takes a name without a port: \"" + name + "\"");
   if (o.company.size() > 2 || o.unit.size() > 8)
     return Status::Error("--company or --unit longer than its field (2, 8)");
   front->host = host;
@@ -47,6 +68,10 @@ Status CheckServeOptions(const ServeOptions& o, serve::FrontOptions* front) {
   front->company = o.company;
   front->unit = o.unit;
   front->secure_cookies = o.secure_cookies;
+  front->hosts = o.hosts;
+  front->trust_proxy = o.trust_proxy;
+  front->max_sessions = o.max_sessions;
+  front->max_sessions_per_user = o.max_sessions_per_user;
   front->web_dir = o.web;
   front->worker_command = o.worker.empty()
                               ? std::vector<std::string>{"/proc/self/exe", "session-worker"}
@@ -66,6 +91,14 @@ int RunServeCommand(const Connection& connection, const ConnectionOptions& conne
     front.web_dir = std::string(home != nullptr ? home : ".") + "/web";
   }
   ServeStore store(connection);
+  if (front.max_sessions == 0) {
+    // Each session's worker holds a connection of its own. PostgreSQL
+    // allows a fixed number; half of what ordinary users get leaves room for
+    // everything else on the server. SQLite has no such limit: the
+    // workers' memory is the bound.
+    const int allowance = store.ConnectionAllowance();
+    front.max_sessions = allowance > 0 ? std::max(1, allowance / 2) : 200;
+  }
   const Status status = serve::RunFront(front, store);
   if (!status.ok()) {
     std::fprintf(stderr, "fabrica serve: %s\n", status.message().c_str());

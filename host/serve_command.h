@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 #include "frame/status.h"
 #include "host/connection.h"
@@ -20,6 +21,10 @@ struct ServeOptions {
   bool secure_cookies = false;
   std::string web;     // empty: $FABRICA_HOME/web
   std::string worker;  // empty: this program's session-worker
+  std::vector<std::string> hosts;
+  bool trust_proxy = false;
+  int max_sessions = 0;  // 0: fitted to the database
+  int max_sessions_per_user = 5;
 };
 
 void AddServeOptions(CLI::App& command, ServeOptions* options);

@@ -1,5 +1,8 @@
 #include "host/serve_store.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "db/database.h"
 #include "frame/fields.h"
 #include "frame/report.h"
@@ -49,6 +52,20 @@ std::vector<serve::Program> ServeStore::Programs() {
   for (const auto& row : reader_.Rows(text, 2, 40))
     programs.push_back({row[0], ScreensetOf(Text<40>(row[1]))});
   return programs;
+}
+
+int ServeStore::ConnectionAllowance() {
+  if (std::string(connection_.kind().Trimmed()) != "POSTGRESQL") return 0;
+  SqlText<640> text;
+  text.Begin() << "SELECT CAST(current_setting('max_connections') AS INTEGER) - "
+                  "CAST(current_setting('superuser_reserved_connections') AS INTEGER)";
+  const auto rows = reader_.Rows(text, 1, 20);
+  if (rows.empty()) return 0;
+  try {
+    return std::max(0, std::stoi(rows[0][0]));
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 Status ServeStore::SetPassword(const std::string& name, const std::string& level,

@@ -24,6 +24,11 @@ class ServeStore : public serve::FrontStore {
   std::vector<std::string> DemoUsers() override;
   std::vector<serve::Program> Programs() override;
 
+  // Connections a server lets ordinary users open (PostgreSQL's
+  // max_connections less those kept for superusers); 0 when the database
+  // sets no such limit or it cannot be read.
+  int ConnectionAllowance();
+
   // Adds the user, or replaces an existing user's password (and level, when
   // `level` is not empty).
   Status SetPassword(const std::string& name, const std::string& level, const std::string& hash);

@@ -73,6 +73,30 @@ Status Channel::Pair(Channel* front, Channel* worker) {
   return Status::Ok();
 }
 
+Status FrameMessage(const nlohmann::json& message, std::string* frame) {
+  // Invalid UTF-8 is replaced rather than thrown on: texts are checked where
+  // they enter.
+  const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > kMaxMessageBytes) return Status::Error("a message larger than 16 MiB");
+  const auto size = static_cast<std::uint32_t>(text.size());
+  frame->clear();
+  frame->reserve(4 + text.size());
+  for (int shift = 24; shift >= 0; shift -= 8) frame->push_back(static_cast<char>(size >> shift));
+  *frame += text;
+  return Status::Ok();
+}
+
+std::uint32_t FrameLength(const unsigned char* header) {
+  return (std::uint32_t{header[0]} << 24) | (std::uint32_t{header[1]} << 16) |
+         (std::uint32_t{header[2]} << 8) | std::uint32_t{header[3]};
+}
+
+int Channel::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
 void Channel::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
@@ -80,15 +104,9 @@ void Channel::Close() {
 
 Status Channel::Send(const nlohmann::json& message) {
   if (fd_ < 0) return Status::Error("the session socket is closed");
-  // Invalid UTF-8 is replaced rather than thrown on: texts are checked where
-  // they enter.
-  const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kMaxMessageBytes) return Status::Error("a message larger than 16 MiB");
-  const auto size = static_cast<std::uint32_t>(text.size());
   std::string frame;
-  frame.reserve(4 + text.size());
-  for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<char>(size >> shift));
-  frame += text;
+  Status status = FrameMessage(message, &frame);
+  if (!status.ok()) return status;
   std::size_t done = 0;
   while (done < frame.size()) {
     const ssize_t n = send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
@@ -122,8 +140,7 @@ Status Channel::ReceiveText(std::string* text, int timeout_ms) {
   Status status = ReadAll(fd_, reinterpret_cast<char*>(header), sizeof header, limited, deadline,
                           &nothing_read);
   if (!status.ok()) return status;
-  const std::uint32_t size = (std::uint32_t{header[0]} << 24) | (std::uint32_t{header[1]} << 16) |
-                             (std::uint32_t{header[2]} << 8) | std::uint32_t{header[3]};
+  const std::uint32_t size = FrameLength(header);
   if (size > kMaxMessageBytes) return Status::Error("a message larger than 16 MiB");
   text->assign(size, '\0');
   return ReadAll(fd_, text->data(), text->size(), limited, deadline, &nothing_read);

@@ -17,6 +17,11 @@ namespace fab::serve {
 // No screen or answer comes near this; a larger length means a broken peer.
 inline constexpr std::uint32_t kMaxMessageBytes = 16U << 20;
 
+// A message as it travels: the length, then the JSON text.
+Status FrameMessage(const nlohmann::json& message, std::string* frame);
+// The length a frame's first 4 bytes give.
+std::uint32_t FrameLength(const unsigned char* header);
+
 class Channel {
  public:
   // Takes ownership of `fd` (a connected stream socket); -1 for none.
@@ -34,6 +39,8 @@ class Channel {
   int fd() const { return fd_; }
   // Closes the socket: the peer's next receive reports that this side ended.
   void Close();
+  // Gives up the socket without closing it, for an asynchronous reader.
+  int Release();
 
   Status Send(const nlohmann::json& message);
   // Waits for the next message, at most `timeout_ms` milliseconds (< 0: no

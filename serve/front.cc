@@ -1,21 +1,24 @@
 #include "serve/front.h"
 
-#include <pthread.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <string_view>
 
-#include <httplib.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <nlohmann/json.hpp>
 
 #include "frame/latin1.h"
 #include "frame/redaction.h"
+#include "serve/http_server.h"
+#include "serve/json_body.h"
 #include "serve/login_throttle.h"
 #include "serve/passwords.h"
 #include "serve/sessions.h"
@@ -24,20 +27,36 @@
 namespace fab::serve {
 namespace {
 
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
 using json = nlohmann::json;
 using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCookie = "fabrica_session";
-constexpr std::size_t kMaxBody = 1U << 20;
-constexpr int kHelloMs = 30000;
+constexpr milliseconds kHelloTime(30000);
 // A window's event may run a long job (a generation); past this the worker
 // is taken for hung and killed.
-constexpr int kAnswerMs = 10 * 60 * 1000;
-// Time a window's closing sequence gets at the end of a session.
-constexpr int kEndMs = 60000;
-constexpr int kExitGraceMs = 5000;
+constexpr milliseconds kAnswerTime(10 * 60 * 1000);
+// Time a window's closing sequence gets at the end of a session, and the
+// worker then to exit.
+constexpr milliseconds kEndTime(60000);
+constexpr milliseconds kExitGrace(5000);
+// At SIGTERM every worker together gets this to close its windows; the
+// ones left are killed.
+constexpr milliseconds kStopTime(10000);
+// Sessions before login: per client address, and in all.
+constexpr std::size_t kAnonymousPerAddress = 64;
+constexpr std::size_t kAnonymousTotal = 20000;
+// Password checks waiting for the pool; each takes 64 MiB while it runs.
+constexpr int kHashingThreads = 2;
+constexpr int kMaxPendingChecks = 32;
 
 constexpr const char* kDeadText = "A sessão terminou: o processo de trabalho parou. Entre de novo.";
+constexpr const char* kInvalidLogin = "Usuário ou senha inválidos.";
+constexpr const char* kTooManyTries =
+    "Muitas tentativas de entrada; espere alguns segundos e tente de novo.";
 
 void Log(const std::string& line) {
   // Log lines never carry tokens or passwords; the redaction is for the
@@ -47,47 +66,51 @@ void Log(const std::string& line) {
 }
 
 // `text` is JSON already written.
-void ReplyText(httplib::Response& res, int status, const std::string& text) {
-  res.status = status;
-  res.set_header("Cache-Control", "no-store");
-  res.set_content(text, "application/json; charset=utf-8");
+HttpResponse JsonText(http::status status, std::string text) {
+  HttpResponse response(status, 11);
+  response.set(http::field::cache_control, "no-store");
+  response.set(http::field::content_type, "application/json; charset=utf-8");
+  response.body() = std::move(text);
+  return response;
 }
 
-void Reply(httplib::Response& res, int status, const json& body) {
-  ReplyText(res, status, body.dump(-1, ' ', false, json::error_handler_t::replace));
+HttpResponse Json(http::status status, const json& body) {
+  return JsonText(status, body.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void ReplyError(httplib::Response& res, int status, const std::string& text) {
-  Reply(res, status, json{{"error", text}});
+HttpResponse Error(http::status status, const std::string& text) {
+  return Json(status, json{{"error", text}});
 }
 
-std::string CookieToken(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Cookie");
+HttpResponse RetryLater(http::status status, const char* text, seconds after) {
+  HttpResponse response = Error(status, text);
+  response.set(http::field::retry_after, std::to_string(after.count()));
+  return response;
+}
+
+std::string CookieToken(const HttpRequest& req) {
+  const auto field = req.message[http::field::cookie];
+  const std::string_view header(field.data(), field.size());
   const std::string key = std::string(kCookie) + "=";
   std::size_t at = 0;
   while (at < header.size()) {
     while (at < header.size() && (header[at] == ' ' || header[at] == ';')) ++at;
     const std::size_t end = std::min(header.find(';', at), header.size());
     if (header.compare(at, key.size(), key) == 0)
-      return header.substr(at + key.size(), end - at - key.size());
+      return std::string(header.substr(at + key.size(), end - at - key.size()));
     at = end;
   }
   return "";
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-json Parse(const httplib::Request& req) {
-  if (req.body.empty()) return json::object();
-  return json::parse(req.body, nullptr, false);
-}
-
 std::string StringMember(const json& body, const char* key) {
-  return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : "";
+  return body.is_object() && body.contains(key) && body[key].is_string()
+             ? body[key].get<std::string>()
+             : "";
+}
+
+std::string Describe(const Session& session) {
+  return "session " + std::to_string(session.number) + ": " + session.user;
 }
 
 class Front {
@@ -97,32 +120,57 @@ class Front {
         store_(store),
         web_(options.web_dir),
         throttle_(milliseconds(500), milliseconds(8000)),
-        loopback_(IsLoopback(options.host)) {}
+        loopback_(IsLoopback(options.host)),
+        server_(io_, ServerOptions(options),
+                [this](HttpRequest&& req, Respond respond) { Route(req, std::move(respond)); }),
+        signals_(io_, SIGTERM, SIGINT),
+        sweep_(io_),
+        reap_(io_),
+        stop_timer_(io_) {}
 
   Status Run();
 
  private:
-  void Routes();
-  void SendFile(const std::string& name, httplib::Response& res);
+  static HttpServerOptions ServerOptions(const FrontOptions& options) {
+    HttpServerOptions server;
+    server.hosts = options.hosts;
+    server.trust_proxy = options.trust_proxy;
+    return server;
+  }
 
-  void GetSession(const httplib::Request& req, httplib::Response& res);
-  void Login(const httplib::Request& req, httplib::Response& res);
-  void Logout(const httplib::Request& req, httplib::Response& res, bool from_beacon);
-  void ToWorker(const httplib::Request& req, httplib::Response& res, const std::string& type);
+  void Route(HttpRequest& req, Respond respond);
+  HttpResponse File(const std::string& name);
+  HttpResponse GetSession(const HttpRequest& req);
+  void Login(const HttpRequest& req, json& body, Respond respond);
+  void Checked(const std::shared_ptr<Session>& old, const std::string& key, const User& user,
+               bool accepted, const Respond& respond);
+  HttpResponse Logout(const HttpRequest& req, const json& body, bool from_beacon);
+  void ToWorker(const HttpRequest& req, json& body, const std::string& type, Respond respond);
 
-  // The session of the request's cookie whose CSRF token matches; answers
-  // 401 or 403 itself and gives null otherwise.
-  std::shared_ptr<Session> Authorized(const httplib::Request& req, httplib::Response& res,
-                                      const json& body, bool token_in_body);
+  // The session of the request's cookie whose CSRF token matches; null
+  // with `refusal` set otherwise.
+  std::shared_ptr<Session> Authorized(const HttpRequest& req, const json& body, bool token_in_body,
+                                      HttpResponse* refusal);
   std::string SetCookie(const std::string& token) const;
   json Menu();
-  bool DemoAllowed(const httplib::Request& req) const;
+  bool DemoAllowed(const HttpRequest& req) const;
+  int SessionsOf(const std::string& user) const;
 
-  Status StartWorker(Session& session);
-  // Sends `end` and lets the windows close; forgets the worker. Takes the
-  // session's mutex.
-  void EndSession(Session& session, const char* why);
+  void StartWorker(const std::shared_ptr<Session>& session,
+                   std::function<void(const Status&)> done);
+  // Tells the worker `end` and lets its windows close, then lets it exit.
+  void EndSession(const std::shared_ptr<Session>& session, const std::string& why);
+  void AwaitEnded(const std::shared_ptr<Session>& session, const std::string& why,
+                  Clock::time_point deadline);
+  // Hands the worker to the reaper, which waits for its exit and kills it
+  // past `grace`.
+  void LetExit(const std::shared_ptr<Session>& session, milliseconds grace);
+  // Kills the worker at once (it died or hung).
+  void Kill(const std::shared_ptr<Session>& session);
   void Sweep();
+  void Reap();
+  void Stop();
+  void Finish();
 
   const FrontOptions& options_;
   FrontStore& store_;
@@ -130,20 +178,36 @@ class Front {
   LoginThrottle throttle_;
   SessionTable sessions_;
   bool loopback_;
-  httplib::Server server_;
-  std::mutex store_mutex_;
 
-  std::mutex stop_mutex_;
-  std::condition_variable stop_;
+  asio::io_context io_;
+  asio::thread_pool hashing_{kHashingThreads};
+  HttpServer server_;
+  asio::signal_set signals_;
+  asio::steady_timer sweep_;
+  asio::steady_timer reap_;
+  asio::steady_timer stop_timer_;
+  int pending_checks_ = 0;
+
+  // Every session with a worker process, from its start to its reaping:
+  // what the caps count.
+  std::map<int, std::shared_ptr<Session>> workers_;
+  struct Exiting {
+    std::shared_ptr<Session> session;
+    Clock::time_point deadline;
+  };
+  std::vector<Exiting> exiting_;
   bool stopping_ = false;
+  bool finished_ = false;
+  Clock::time_point stop_deadline_;
 };
 
-bool Front::DemoAllowed(const httplib::Request& req) const {
+bool Front::DemoAllowed(const HttpRequest& req) const {
   // Behind a proxy every request comes from loopback: a forwarded request,
-  // or any on a front whose cookies need TLS, comes from elsewhere.
+  // or any on a front whose cookies need TLS, comes from elsewhere. A Host
+  // that is not loopback's is a page of another name (DNS rebinding).
   for (const char* header : {"Forwarded", "X-Forwarded-For", "X-Real-IP", "Via"})
-    if (req.has_header(header)) return false;
-  return loopback_ && !options_.secure_cookies && IsLoopback(req.remote_addr);
+    if (req.message.find(header) != req.message.end()) return false;
+  return loopback_ && !options_.secure_cookies && req.peer_loopback && req.host_loopback;
 }
 
 std::string Front::SetCookie(const std::string& token) const {
@@ -153,13 +217,8 @@ std::string Front::SetCookie(const std::string& token) const {
 }
 
 json Front::Menu() {
-  std::vector<Program> programs;
-  {
-    std::lock_guard<std::mutex> lock(store_mutex_);
-    programs = store_.Programs();
-  }
   json menu = json::array();
-  for (const Program& program : programs) {
+  for (const Program& program : store_.Programs()) {
     const std::string id = Latin1ToUtf8(program.id);
     menu.push_back({{"program", id},
                     {"title", web_.Title(program.screenset, id)},
@@ -168,39 +227,51 @@ json Front::Menu() {
   return menu;
 }
 
-std::shared_ptr<Session> Front::Authorized(const httplib::Request& req, httplib::Response& res,
-                                           const json& body, bool token_in_body) {
+int Front::SessionsOf(const std::string& user) const {
+  int count = 0;
+  for (const auto& [number, session] : workers_) count += session->user == user ? 1 : 0;
+  return count;
+}
+
+std::shared_ptr<Session> Front::Authorized(const HttpRequest& req, const json& body,
+                                           bool token_in_body, HttpResponse* refusal) {
   std::shared_ptr<Session> session = sessions_.Find(CookieToken(req));
   if (session == nullptr) {
-    ReplyError(res, 401, "Sessão inexistente ou expirada. Entre de novo.");
+    *refusal = Error(http::status::unauthorized, "Sessão inexistente ou expirada. Entre de novo.");
     return nullptr;
   }
-  std::string token = req.get_header_value("X-CSRF-Token");
+  std::string token(req.message["X-CSRF-Token"]);
   if (token.empty() && token_in_body) token = StringMember(body, "csrf");
   if (!TokensEqual(token, session->csrf)) {
-    ReplyError(res, 403, "Pedido recusado: falta o código de segurança da sessão.");
+    *refusal =
+        Error(http::status::forbidden, "Pedido recusado: falta o código de segurança da sessão.");
     return nullptr;
   }
   session->Touch();
   return session;
 }
 
-void Front::SendFile(const std::string& name, httplib::Response& res) {
+HttpResponse Front::File(const std::string& name) {
   std::string content;
   std::string type;
-  if (!web_.Page(name, &content, &type)) {
-    res.status = 404;
-    return;
+  HttpResponse response(http::status::not_found, 11);
+  if (web_.Page(name, &content, &type)) {
+    response.result(http::status::ok);
+    response.set(http::field::content_type, type);
+    response.body() = std::move(content);
   }
-  res.set_content(content, type);
+  return response;
 }
 
-void Front::GetSession(const httplib::Request& req, httplib::Response& res) {
+HttpResponse Front::GetSession(const HttpRequest& req) {
   std::shared_ptr<Session> session = sessions_.Find(CookieToken(req));
+  std::string cookie;
   if (session == nullptr) {
-    session = sessions_.Make();
-    sessions_.Add(session);
-    res.set_header("Set-Cookie", SetCookie(session->token));
+    session = sessions_.Make(req.client);
+    if (!sessions_.AddAnonymous(session, kAnonymousPerAddress, kAnonymousTotal))
+      return Error(http::status::service_unavailable,
+                   "O servidor está ocupado; tente de novo em instantes.");
+    cookie = SetCookie(session->token);
   }
   session->Touch();
   json body = {{"logged_in", session->logged_in()}, {"csrf", session->csrf}};
@@ -208,363 +279,432 @@ void Front::GetSession(const httplib::Request& req, httplib::Response& res) {
     body["user"] = Latin1ToUtf8(session->user);
     body["menu"] = Menu();
   } else if (DemoAllowed(req)) {
-    std::vector<std::string> demo;
-    {
-      std::lock_guard<std::mutex> lock(store_mutex_);
-      demo = store_.DemoUsers();
-    }
     json list = json::array();
-    for (const std::string& name : demo) list.push_back(Latin1ToUtf8(name));
+    for (const std::string& name : store_.DemoUsers()) list.push_back(Latin1ToUtf8(name));
     body["demo_users"] = list;
   }
-  Reply(res, 200, body);
+  HttpResponse response = Json(http::status::ok, body);
+  if (!cookie.empty()) response.set(http::field::set_cookie, cookie);
+  return response;
 }
 
-Status Front::StartWorker(Session& session) {
+void Front::StartWorker(const std::shared_ptr<Session>& session,
+                        std::function<void(const Status&)> done) {
   auto worker = std::make_unique<WorkerProcess>();
-  Status status = worker->Start(options_.worker_command);
-  if (!status.ok()) return status;
+  const Status started = worker->Start(options_.worker_command);
+  if (!started.ok()) {
+    done(started);
+    return;
+  }
+  session->channel = std::make_shared<AsyncChannel>(io_, worker->channel().Release());
+  session->worker = std::move(worker);
+  workers_[session->number] = session;
   const json hello = {{"type", "hello"},
                       {"connect", options_.connect},
                       {"db", options_.db},
                       {"kind", options_.kind},
-                      {"user", Latin1ToUtf8(session.user)},
-                      {"level", session.level},
+                      {"user", Latin1ToUtf8(session->user)},
+                      {"level", session->level},
                       {"company", options_.company},
                       {"unit", options_.unit}};
-  json reply;
-  status = worker->channel().Send(hello);
-  if (status.ok()) status = worker->channel().Receive(&reply, kHelloMs);
-  if (status.ok() && StringMember(reply, "type") != "ready") {
-    status = Status::Error(StringMember(reply, "type") == "failed"
-                               ? "the worker failed: " + StringMember(reply, "text")
-                               : "the worker answered the greeting with something else");
-  }
-  if (!status.ok()) {
-    worker->Stop(kExitGraceMs);
-    return status;
-  }
-  session.worker = std::move(worker);
-  return Status::Ok();
+  session->busy = true;
+  session->channel->Exchange(
+      hello, kHelloTime,
+      [this, session, done = std::move(done)](const Status& status, const std::string& text) {
+        session->busy = false;
+        Status result = status;
+        if (result.ok()) {
+          const json reply = json::parse(text, nullptr, false);
+          const std::string type = StringMember(reply, "type");
+          if (type != "ready")
+            result = Status::Error(type == "failed"
+                                       ? "the worker failed: " + StringMember(reply, "text")
+                                       : "the worker answered the greeting with something else");
+        }
+        if (!result.ok() || stopping_) {
+          LetExit(session, stopping_ ? milliseconds(0) : kExitGrace);
+          if (result.ok()) result = Status::Error("the front is stopping");
+        }
+        done(result);
+      });
 }
 
-void Front::Login(const httplib::Request& req, httplib::Response& res) {
-  const json body = Parse(req);
-  std::shared_ptr<Session> old = Authorized(req, res, body, false);
-  if (old == nullptr) return;
+void Front::Login(const HttpRequest& req, json& body, Respond respond) {
+  HttpResponse refusal;
+  std::shared_ptr<Session> old = Authorized(req, body, false, &refusal);
+  if (old == nullptr) return respond(std::move(refusal));
   if (!body.is_object() || !body.contains("user") || !body["user"].is_string() ||
-      (body.contains("password") && !body["password"].is_string() && !body["password"].is_null())) {
-    ReplyError(res, 400, "Pedido de entrada inválido.");
-    return;
-  }
-  if (old->logged_in()) {
-    ReplyError(res, 409, "Já há uma sessão aberta; saia dela primeiro.");
-    return;
+      (body.contains("password") && !body["password"].is_string() && !body["password"].is_null()))
+    return respond(Error(http::status::bad_request, "Pedido de entrada inválido."));
+  if (old->logged_in())
+    return respond(Error(http::status::conflict, "Já há uma sessão aberta; saia dela primeiro."));
+  if (old->logging_in)
+    return respond(
+        Error(http::status::conflict, "Já há uma entrada em andamento nesta sessão; aguarde."));
+  if (pending_checks_ >= kMaxPendingChecks)
+    return respond(RetryLater(http::status::service_unavailable,
+                              "O servidor está ocupado; tente de novo em instantes.", seconds(1)));
+
+  const std::string typed = body["user"].get<std::string>();
+  std::string key;
+  seconds retry_after(0);
+  switch (throttle_.Begin(typed, req.client, Clock::now(), &key, &retry_after)) {
+    case LoginThrottle::Verdict::kNotAUser:
+      return respond(Error(http::status::unauthorized, kInvalidLogin));
+    case LoginThrottle::Verdict::kBusy:
+    case LoginThrottle::Verdict::kWait:
+      return respond(RetryLater(http::status::too_many_requests, kTooManyTries, retry_after));
+    case LoginThrottle::Verdict::kGo:
+      break;
   }
   std::string name;
-  std::string why;
-  const bool readable = Utf8ToLatin1(UpperAscii(StringMember(body, "user")), &name, &why);
-  const std::string password = StringMember(body, "password");
-
+  NormalizeUserName(typed, &name);
   User user;
   bool found = false;
-  Status looked = Status::Ok();
-  if (readable && !name.empty() && name.size() <= 15) {
-    std::lock_guard<std::mutex> lock(store_mutex_);
-    looked = store_.FindUser(name, &user, &found);
-  }
+  const Status looked = store_.FindUser(name, &user, &found);
   if (!looked.ok()) {
+    throttle_.Finished(key, false, Clock::now());
     Log("cannot read the users: " + looked.message());
-    ReplyError(res, 500, "Não foi possível ler os usuários.");
-    return;
+    return respond(Error(http::status::internal_server_error, "Não foi possível ler os usuários."));
   }
-  bool accepted = false;
-  if (!found) {
-    VerifyNothing(password);
-  } else if (user.hash.empty()) {
-    // A demo user: only from the machine itself, on a front that listens
-    // on loopback alone.
-    accepted = DemoAllowed(req) && password.empty();
-  } else {
-    accepted = VerifyPassword(user.hash, password);
-  }
-  if (!accepted) {
-    std::this_thread::sleep_for(throttle_.Failed(name, req.remote_addr));
-    ReplyError(res, 401, "Usuário ou senha inválidos.");
-    return;
-  }
-  throttle_.Succeeded(name, req.remote_addr);
+  if (!found) user = User{};
+  std::string password = StringMember(body, "password");
+  // A demo user has no password, and may log in only from the machine
+  // itself, on a front that listens on loopback alone. Anywhere else it is
+  // refused as an unknown user is: through the same verification.
+  const bool demo = found && user.hash.empty() && DemoAllowed(req) && password.empty();
+  old->logging_in = true;
+  ++pending_checks_;
+  asio::post(hashing_, [this, old, key, user, demo, password = std::move(password),
+                        respond = std::move(respond)]() mutable {
+    const bool accepted = demo || VerifyLogin(user.hash, password);
+    asio::post(io_, [this, old, key, user, accepted, respond = std::move(respond)] {
+      --pending_checks_;
+      Checked(old, key, user, accepted, respond);
+    });
+  });
+}
 
-  // A new session, with new tokens: the one a page had before login might
-  // have been planted.
-  std::shared_ptr<Session> session = sessions_.Make();
+void Front::Checked(const std::shared_ptr<Session>& old, const std::string& key, const User& user,
+                    bool accepted, const Respond& respond) {
+  if (!accepted) {
+    old->logging_in = false;
+    const seconds retry_after = throttle_.Finished(key, false, Clock::now());
+    return respond(RetryLater(http::status::unauthorized, kInvalidLogin, retry_after));
+  }
+  throttle_.Finished(key, true, Clock::now());
+  if (stopping_ || sessions_.Find(old->token) != old) {
+    old->logging_in = false;
+    return respond(
+        Error(http::status::unauthorized, "Sessão inexistente ou expirada. Entre de novo."));
+  }
+  if (static_cast<int>(workers_.size()) >= options_.max_sessions) {
+    old->logging_in = false;
+    return respond(Error(http::status::service_unavailable,
+                         "O servidor atingiu o limite de sessões abertas; tente mais tarde."));
+  }
+  if (SessionsOf(user.name) >= options_.max_sessions_per_user) {
+    old->logging_in = false;
+    return respond(Error(http::status::too_many_requests,
+                         "Este usuário já tem o máximo de sessões abertas; saia de uma delas "
+                         "primeiro."));
+  }
+  // The session before login is used up here, once: a second login on the
+  // same cookie finds it gone. The new session has new tokens: the old one
+  // might have been planted.
+  sessions_.Remove(old->token);
+  std::shared_ptr<Session> session = sessions_.Make(old->address);
   session->user = user.name;
   session->level = user.level.empty() ? "1" : user.level;
-  Status started;
-  {
-    std::lock_guard<std::mutex> lock(session->mutex);
-    started = StartWorker(*session);
-  }
-  if (!started.ok()) {
-    Log("session " + std::to_string(session->number) + ": " + session->user +
-        " could not start: " + started.message());
-    ReplyError(res, 503, "Não foi possível iniciar a sessão de trabalho.");
+  StartWorker(session, [this, session, respond](const Status& started) {
+    if (!started.ok()) {
+      Log(Describe(*session) + " could not start: " + started.message());
+      return respond(Error(http::status::service_unavailable,
+                           "Não foi possível iniciar a sessão de trabalho."));
+    }
+    sessions_.Add(session);
+    session->Touch();
+    Log(Describe(*session) + " started (worker pid " + std::to_string(session->worker->pid()) +
+        ")");
+    HttpResponse response = Json(http::status::ok, {{"ok", true},
+                                                    {"user", Latin1ToUtf8(session->user)},
+                                                    {"csrf", session->csrf},
+                                                    {"menu", Menu()}});
+    response.set(http::field::set_cookie, SetCookie(session->token));
+    respond(std::move(response));
+  });
+}
+
+void Front::LetExit(const std::shared_ptr<Session>& session, milliseconds grace) {
+  if (session->channel != nullptr) session->channel->Close();
+  if (session->worker == nullptr) {
+    workers_.erase(session->number);
     return;
   }
-  sessions_.Remove(old->token);
-  sessions_.Add(session);
-  Log("session " + std::to_string(session->number) + ": " + session->user +
-      " started (worker pid " + std::to_string(session->worker->pid()) + ")");
-  res.set_header("Set-Cookie", SetCookie(session->token));
-  Reply(res, 200,
-        {{"ok", true},
-         {"user", Latin1ToUtf8(session->user)},
-         {"csrf", session->csrf},
-         {"menu", Menu()}});
+  Clock::time_point deadline = Clock::now() + grace;
+  if (stopping_) deadline = std::min(deadline, stop_deadline_);
+  exiting_.push_back({session, deadline});
+  Reap();
 }
 
-void Front::EndSession(Session& session, const char* why) {
-  std::lock_guard<std::mutex> lock(session.mutex);
-  if (session.worker == nullptr) return;
-  Channel& channel = session.worker->channel();
-  if (channel.Send(json{{"type", "end"}}).ok()) {
-    // Alerts during the end are the worker's own business; it ends with
-    // "ended" (a window was running) or by closing the channel.
-    const auto deadline = std::chrono::steady_clock::now() + milliseconds(kEndMs);
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now())
-              .count();
-      json reply;
-      if (left <= 0 || !channel.Receive(&reply, static_cast<int>(left)).ok()) break;
-      if (StringMember(reply, "type") == "ended") break;
+void Front::Kill(const std::shared_ptr<Session>& session) {
+  if (session->channel != nullptr) session->channel->Close();
+  if (session->worker != nullptr) session->worker->Stop(0);
+  session->worker.reset();
+  workers_.erase(session->number);
+}
+
+void Front::Reap() {
+  const Clock::time_point now = Clock::now();
+  for (auto it = exiting_.begin(); it != exiting_.end();) {
+    Session& session = *it->session;
+    if (session.worker->Exited() || now >= it->deadline) {
+      session.worker->Stop(0);  // kills one still running; reaps either way
+      session.worker.reset();
+      workers_.erase(session.number);
+      it = exiting_.erase(it);
+    } else {
+      ++it;
     }
   }
-  session.worker->Stop(kExitGraceMs);
-  session.worker.reset();
-  Log("session " + std::to_string(session.number) + ": " + session.user + " ended (" + why + ")");
+  if (stopping_ && workers_.empty()) return Finish();
+  if (exiting_.empty()) return;
+  reap_.expires_after(milliseconds(20));
+  reap_.async_wait([this](boost::system::error_code ec) {
+    if (!ec) Reap();
+  });
 }
 
-void Front::Logout(const httplib::Request& req, httplib::Response& res, bool from_beacon) {
-  const json body = Parse(req);
-  std::shared_ptr<Session> session = Authorized(req, res, body, from_beacon);
-  if (session == nullptr) return;
+void Front::EndSession(const std::shared_ptr<Session>& session, const std::string& why) {
+  if (session->worker == nullptr || session->channel == nullptr) return;
+  if (session->busy) {
+    // The step under way answers first; its answer ends the session.
+    session->end_after = why;
+    return;
+  }
+  session->busy = true;
+  const Clock::time_point deadline = Clock::now() + kEndTime;
+  session->channel->Exchange(
+      json{{"type", "end"}}, kEndTime,
+      [this, session, why, deadline](const Status& status, const std::string& text) {
+        // Alerts during the end are the worker's own business; it ends
+        // with "ended" (a window was running) or by closing the channel.
+        if (status.ok() && StringMember(json::parse(text, nullptr, false), "type") != "ended")
+          return AwaitEnded(session, why, deadline);
+        session->busy = false;
+        Log(Describe(*session) + " ended (" + why + ")");
+        LetExit(session, kExitGrace);
+      });
+}
+
+void Front::AwaitEnded(const std::shared_ptr<Session>& session, const std::string& why,
+                       Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+  session->channel->Receive(
+      std::max(left, milliseconds(0)),
+      [this, session, why, deadline](const Status& status, const std::string& text) {
+        if (status.ok() && StringMember(json::parse(text, nullptr, false), "type") != "ended")
+          return AwaitEnded(session, why, deadline);
+        session->busy = false;
+        Log(Describe(*session) + " ended (" + why + ")");
+        LetExit(session, kExitGrace);
+      });
+}
+
+HttpResponse Front::Logout(const HttpRequest& req, const json& body, bool from_beacon) {
+  HttpResponse refusal;
+  std::shared_ptr<Session> session = Authorized(req, body, from_beacon, &refusal);
+  if (session == nullptr) return refusal;
   sessions_.Remove(session->token);
-  EndSession(*session, from_beacon ? "page closed" : "logout");
-  res.set_header("Set-Cookie",
-                 std::string(kCookie) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/");
-  Reply(res, 200, {{"ok", true}});
+  EndSession(session, from_beacon ? "page closed" : "logout");
+  HttpResponse response = Json(http::status::ok, {{"ok", true}});
+  response.set(http::field::set_cookie,
+               std::string(kCookie) + "=; Max-Age=0; HttpOnly; SameSite=Strict; Path=/");
+  return response;
 }
 
-void Front::ToWorker(const httplib::Request& req, httplib::Response& res, const std::string& type) {
-  const json body = Parse(req);
-  std::shared_ptr<Session> session = Authorized(req, res, body, false);
-  if (session == nullptr) return;
-  ++session->in_flight;
-  struct Done {
-    Session& session;
-    ~Done() {
-      session.Touch();
-      --session.in_flight;
-    }
-  } done{*session};
-  if (!session->logged_in()) {
-    ReplyError(res, 401, "Entre primeiro.");
-    return;
-  }
-  if (!body.is_object()) {
-    ReplyError(res, 400, "O pedido não é um objeto JSON.");
-    return;
-  }
+void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type, Respond respond) {
+  HttpResponse refusal;
+  std::shared_ptr<Session> session = Authorized(req, body, false, &refusal);
+  if (session == nullptr) return respond(std::move(refusal));
+  if (!session->logged_in()) return respond(Error(http::status::unauthorized, "Entre primeiro."));
+  if (!body.is_object())
+    return respond(Error(http::status::bad_request, "O pedido não é um objeto JSON."));
+  // The request's values move into the message: never copied.
   json message = {{"type", type}};
   if (type == "open") {
     const std::string program = StringMember(body, "program");
     bool valid = !program.empty() && program.size() <= 8;
     for (char c : program) valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-    if (!valid) {
-      ReplyError(res, 400, "Programa inválido.");
-      return;
-    }
+    if (!valid) return respond(Error(http::status::bad_request, "Programa inválido."));
     message["program"] = program;
     // The option and key a calling window would hand over, for windows that
     // need one; the worker checks their widths.
     for (const char* member : {"option", "key"}) {
       if (!body.contains(member)) continue;
-      if (!body[member].is_string()) {
-        ReplyError(res, 400, "Opção ou chave inválida: devem ser textos.");
-        return;
-      }
-      message[member] = body[member];
+      if (!body[member].is_string())
+        return respond(
+            Error(http::status::bad_request, "Opção ou chave inválida: devem ser textos."));
+      message[member] = std::move(body[member]);
     }
   } else if (type == "answer") {
-    const json& fields = body.contains("fields") ? body["fields"] : json::object();
+    json fields = body.contains("fields") ? std::move(body["fields"]) : json::object();
     bool valid = fields.is_object() && (!body.contains("action") || body["action"].is_string()) &&
                  (!body.contains("event") || body["event"].is_string()) &&
                  (!body.contains("close") || body["close"].is_boolean());
     for (const auto& [name, value] : fields.items()) valid = valid && value.is_string();
-    if (!valid) {
-      ReplyError(res, 400, "Resposta inválida: campos devem ser textos.");
-      return;
-    }
-    message["action"] = body.contains("action") ? body["action"] : json(" ");
-    message["event"] = body.contains("event") ? body["event"] : json("");
-    message["fields"] = fields;
+    if (!valid)
+      return respond(
+          Error(http::status::bad_request, "Resposta inválida: campos devem ser textos."));
+    message["action"] = body.contains("action") ? std::move(body["action"]) : json(" ");
+    message["event"] = body.contains("event") ? std::move(body["event"]) : json("");
+    message["fields"] = std::move(fields);
     message["close"] = body.contains("close") && body["close"].get<bool>();
   }
-
-  std::lock_guard<std::mutex> lock(session->mutex);
-  if (session->worker == nullptr) {
-    ReplyError(res, 401, "Sessão encerrada. Entre de novo.");
-    return;
-  }
+  if (session->worker == nullptr)
+    return respond(Error(http::status::unauthorized, "Sessão encerrada. Entre de novo."));
+  if (session->busy)
+    return respond(
+        Json(http::status::conflict,
+             {{"type", "busy"},
+              {"error", "A sessão ainda atende o pedido anterior; espere a resposta dele."}}));
+  session->busy = true;
   // The worker's reply goes to the browser as it came: parsing and writing it
   // again would cost more than the rest of the front's part of a round trip.
-  std::string reply;
-  Status status = session->worker->channel().Send(message);
-  if (status.ok()) status = session->worker->channel().ReceiveText(&reply, kAnswerMs);
-  if (!status.ok()) {
-    // The worker died or hung: this session ends, the others go on.
-    Log("session " + std::to_string(session->number) + ": " + session->user +
-        "'s worker stopped: " + status.message());
-    session->worker->Stop(0);
-    session->worker.reset();
-    sessions_.Remove(session->token);
-    Reply(res, 410, {{"type", "dead"}, {"text", kDeadText}});
-    return;
+  session->channel->Exchange(
+      message, kAnswerTime,
+      [this, session, respond = std::move(respond)](const Status& status, std::string reply) {
+        session->busy = false;
+        session->Touch();
+        if (!status.ok()) {
+          // The worker died or hung: this session ends, the others go on.
+          Log(Describe(*session) + "'s worker stopped: " + status.message());
+          Kill(session);
+          sessions_.Remove(session->token);
+          return respond(Json(http::status::gone, {{"type", "dead"}, {"text", kDeadText}}));
+        }
+        respond(JsonText(http::status::ok, std::move(reply)));
+        if (!session->end_after.empty()) EndSession(session, session->end_after);
+      });
+}
+
+void Front::Route(HttpRequest& req, Respond respond) {
+  const auto asked = req.message.target();
+  const std::string_view full(asked.data(), asked.size());
+  const std::string target(full.substr(0, full.find('?')));
+  const bool get = req.message.method() == http::verb::get;
+  const bool post = req.message.method() == http::verb::post;
+  if (get && target == "/") return respond(File("index.html"));
+  if (get && target.rfind("/page/", 0) == 0) {
+    const std::string name = target.substr(6);
+    const bool plain = !name.empty() && name.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789._-") == std::string::npos;
+    return respond(plain ? File(name) : HttpResponse(http::status::not_found, 11));
   }
-  ReplyText(res, 200, reply);
+  if (get && target.rfind("/screens/", 0) == 0) {
+    std::string content;
+    if (!web_.Screenset(target.substr(9), &content))
+      return respond(HttpResponse(http::status::not_found, 11));
+    HttpResponse response(http::status::ok, 11);
+    response.set(http::field::content_type, "application/json; charset=utf-8");
+    response.body() = std::move(content);
+    return respond(std::move(response));
+  }
+  if (get && target == "/api/session") return respond(GetSession(req));
+  static const char* const kPosts[] = {"/api/login", "/api/logout", "/api/close",
+                                       "/api/open",  "/api/answer", "/api/ack"};
+  if (!post || std::find(std::begin(kPosts), std::end(kPosts), target) == std::end(kPosts)) {
+    HttpResponse missing(http::status::not_found, 11);
+    if (target.rfind("/api/", 0) == 0) missing.set(http::field::cache_control, "no-store");
+    return respond(std::move(missing));
+  }
+  json body;
+  switch (ParseBody(req.message.body(), &body)) {
+    case BodyError::kTooDeep:
+      return respond(Error(http::status::bad_request, "Pedido inválido: JSON aninhado demais."));
+    case BodyError::kNotJson:
+      body = json();  // each route says what it expected
+      break;
+    case BodyError::kNone:
+      break;
+  }
+  if (target == "/api/login") return Login(req, body, std::move(respond));
+  if (target == "/api/logout") return respond(Logout(req, body, false));
+  if (target == "/api/close") return respond(Logout(req, body, true));
+  ToWorker(req, body, target.substr(5), std::move(respond));
 }
 
 void Front::Sweep() {
-  const auto idle = std::chrono::seconds(options_.idle_timeout_seconds);
-  const auto period = std::min<milliseconds>(milliseconds(1000),
-                                             std::chrono::duration_cast<milliseconds>(idle) / 4);
-  std::unique_lock<std::mutex> lock(stop_mutex_);
-  while (!stopping_) {
-    stop_.wait_for(lock, std::max(period, milliseconds(50)));
-    if (stopping_) break;
-    lock.unlock();
-    for (const std::shared_ptr<Session>& session : sessions_.RemoveIdle(idle))
-      EndSession(*session, "idle");
-    // A worker that died between requests is reaped now; its session hears
-    // of it at its next request.
-    for (const std::shared_ptr<Session>& session : sessions_.LoggedIn()) {
-      std::unique_lock<std::mutex> busy(session->mutex, std::try_to_lock);
-      if (busy.owns_lock() && session->worker != nullptr) (void)session->worker->Exited();
-    }
-    lock.lock();
-  }
+  const auto idle = seconds(options_.idle_timeout_seconds);
+  for (const std::shared_ptr<Session>& session : sessions_.RemoveIdle(idle))
+    EndSession(session, "idle");
+  // A worker that died between requests is reaped now; its session hears
+  // of it at its next request.
+  for (const std::shared_ptr<Session>& session : sessions_.LoggedIn())
+    if (!session->busy && session->worker != nullptr) (void)session->worker->Exited();
+  const auto period = std::clamp<milliseconds>(std::chrono::duration_cast<milliseconds>(idle) / 4,
+                                               milliseconds(50), milliseconds(1000));
+  sweep_.expires_after(period);
+  sweep_.async_wait([this](boost::system::error_code ec) {
+    if (!ec) Sweep();
+  });
 }
 
-void Front::Routes() {
-  server_.set_payload_max_length(kMaxBody);
-  server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-  // An answer is small and waited for: no waiting to fill a packet.
-  server_.set_tcp_nodelay(true);
-  server_.set_keep_alive_max_count(1000);
-  server_.set_default_headers({
-      {"Content-Security-Policy",
-       "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
-       "connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'self'; "
-       "frame-ancestors 'none'"},
-      {"X-Content-Type-Options", "nosniff"},
-      {"Referrer-Policy", "no-referrer"},
-      {"X-Frame-Options", "DENY"},
+void Front::Stop() {
+  if (stopping_) return;
+  stopping_ = true;
+  stop_deadline_ = Clock::now() + kStopTime;
+  server_.Stop();
+  sweep_.cancel();
+  for (const std::shared_ptr<Session>& session : sessions_.RemoveAll())
+    EndSession(session, "server stopped");
+  // Whatever has not closed by then is killed.
+  stop_timer_.expires_at(stop_deadline_);
+  stop_timer_.async_wait([this](boost::system::error_code ec) {
+    if (!ec) Finish();
   });
-  server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
-    SendFile("index.html", res);
-  });
-  server_.Get(R"(/page/([A-Za-z0-9._-]+))",
-              [this](const httplib::Request& req, httplib::Response& res) {
-                SendFile(req.matches[1].str(), res);
-              });
-  server_.Get(R"(/screens/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-    std::string content;
-    if (!web_.Screenset(req.matches[1].str(), &content)) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(content, "application/json; charset=utf-8");
-  });
-  server_.Get("/api/session", [this](const httplib::Request& req, httplib::Response& res) {
-    GetSession(req, res);
-  });
-  server_.Post("/api/login",
-               [this](const httplib::Request& req, httplib::Response& res) { Login(req, res); });
-  server_.Post("/api/logout", [this](const httplib::Request& req, httplib::Response& res) {
-    Logout(req, res, false);
-  });
-  server_.Post("/api/close", [this](const httplib::Request& req, httplib::Response& res) {
-    Logout(req, res, true);
-  });
-  for (const char* type : {"open", "answer", "ack"}) {
-    server_.Post(std::string("/api/") + type,
-                 [this, type](const httplib::Request& req, httplib::Response& res) {
-                   ToWorker(req, res, type);
-                 });
+  Reap();
+}
+
+void Front::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  stop_timer_.cancel();
+  reap_.cancel();
+  for (auto& [number, session] : workers_) {
+    if (session->worker == nullptr) continue;
+    Log(Describe(*session) + "'s worker killed: it did not end within " +
+        std::to_string(kStopTime.count() / 1000) + " s of the stop");
+    if (session->channel != nullptr) session->channel->Close();
+    session->worker->Stop(0);
+    session->worker.reset();
   }
+  workers_.clear();
+  exiting_.clear();
+  io_.stop();
 }
 
 Status Front::Run() {
   Status status = InitializeCrypto();
   if (!status.ok()) return status;
-  // Stop signals go to one thread of their own; every thread started from
-  // here on inherits the mask.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGTERM);
-  sigaddset(&stops, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   signal(SIGPIPE, SIG_IGN);
-
-  Routes();
-  int port = options_.port;
-  if (port == 0) {
-    port = server_.bind_to_any_port(options_.host);
-  } else if (!server_.bind_to_port(options_.host, port)) {
-    port = -1;
-  }
-  if (port < 0)
-    return Status::Error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+  int port = 0;
+  status = server_.Listen(options_.host, options_.port, &port);
+  if (!status.ok()) return status;
   std::printf("fabrica serve: open http://%s:%d/\n", options_.host.c_str(), port);
   std::fflush(stdout);
-
-  std::thread signals([this, stops] {
-    int signal_number = 0;
-    sigwait(&stops, &signal_number);
-    {
-      std::lock_guard<std::mutex> lock(stop_mutex_);
-      if (stopping_) return;
-      stopping_ = true;
-    }
-    stop_.notify_all();
-    server_.stop();
+  signals_.async_wait([this](boost::system::error_code ec, int) {
+    if (!ec) Stop();
   });
-  std::thread sweeper([this] { Sweep(); });
-  const bool listened = server_.listen_after_bind();
-  {
-    std::lock_guard<std::mutex> lock(stop_mutex_);
-    stopping_ = true;
-  }
-  stop_.notify_all();
-  // The signal thread still waits when the server stopped on its own; every
-  // thread blocks the signal, so only that thread's wait takes it.
-  kill(getpid(), SIGTERM);
-  signals.join();
-  sweeper.join();
-  for (const std::shared_ptr<Session>& session : sessions_.RemoveAll())
-    EndSession(*session, "server stopped");
-  return listened ? Status::Ok() : Status::Error("the server stopped listening");
+  Sweep();
+  io_.run();
+  hashing_.stop();
+  hashing_.join();
+  return Status::Ok();
 }
 
 }  // namespace
-
-bool IsLoopback(const std::string& address) {
-  if (address == "localhost" || address == "::1") return true;
-  std::string v4 = address;
-  if (v4.rfind("::ffff:", 0) == 0) v4 = v4.substr(7);
-  return v4.rfind("127.", 0) == 0;
-}
 
 Status RunFront(const FrontOptions& options, FrontStore& store) {
   Front front(options, store);

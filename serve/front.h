@@ -1,6 +1,8 @@
-// The front of `fabrica serve`: an HTTP server (cpp-httplib) that serves the
-// page and the screensets, logs people in, and routes each logged-in
-// session's requests to its own worker process over a Channel.
+// The front of `fabrica serve`: one event loop (Boost.Asio) that serves the
+// page and the screensets over HTTP (Boost.Beast), logs people in, and
+// routes each logged-in session's requests to its own worker process over a
+// channel read and written on the same loop. Password checks run on a small
+// pool of their own; nothing else holds a thread while it waits.
 #ifndef FABRICA_SERVE_FRONT_H_
 #define FABRICA_SERVE_FRONT_H_
 
@@ -18,6 +20,13 @@ struct FrontOptions {
   std::string company = "01";
   std::string unit = "SP01";
   bool secure_cookies = false;
+  // Host header names accepted besides loopback's (DNS rebinding).
+  std::vector<std::string> hosts;
+  // The client's address comes from X-Real-IP / X-Forwarded-For when the
+  // peer is loopback.
+  bool trust_proxy = false;
+  int max_sessions = 200;  // logged-in sessions, each a worker and a connection
+  int max_sessions_per_user = 5;
   std::string web_dir;                      // holds page/ and screens/
   std::vector<std::string> worker_command;  // "--fd 3" is appended
   // What a worker connects with, handed over in its first message.
@@ -40,8 +49,8 @@ struct Program {
   std::string screenset;
 };
 
-// The front's reads of its own database connection; calls come from many
-// threads, one at a time.
+// The front's reads of its own database connection; calls come from the
+// front's event loop, one at a time.
 class FrontStore {
  public:
   virtual ~FrontStore() = default;
@@ -50,9 +59,6 @@ class FrontStore {
   virtual std::vector<std::string> DemoUsers() = 0;
   virtual std::vector<Program> Programs() = 0;
 };
-
-// True for 127.0.0.0/8, ::1, "localhost" and IPv4-mapped loopback.
-bool IsLoopback(const std::string& address);
 
 // Serves until SIGTERM or SIGINT, then ends every session (each window runs
 // its closing sequence) and returns. Prints the address once it listens.

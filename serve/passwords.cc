@@ -2,19 +2,7 @@
 
 #include <sodium.h>
 
-#include <mutex>
-
 namespace fab::serve {
-namespace {
-
-// Each verification takes the interactive memory limit (64 MiB): one at a
-// time keeps a burst of logins from taking the machine's memory.
-std::mutex& HashingMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-}  // namespace
 
 Status InitializeCrypto() {
   if (sodium_init() < 0) return Status::Error("libsodium could not be initialised");
@@ -23,7 +11,6 @@ Status InitializeCrypto() {
 
 Status HashPassword(std::string_view password, std::string* hash) {
   char out[crypto_pwhash_STRBYTES];
-  std::lock_guard<std::mutex> lock(HashingMutex());
   if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     return Status::Error("not enough memory to hash the password");
@@ -33,17 +20,17 @@ Status HashPassword(std::string_view password, std::string* hash) {
 
 bool VerifyPassword(const std::string& hash, std::string_view password) {
   if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
-  std::lock_guard<std::mutex> lock(HashingMutex());
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-void VerifyNothing(std::string_view password) {
+bool VerifyLogin(const std::string& hash, std::string_view password) {
   static const std::string decoy = [] {
-    std::string hash;
-    (void)HashPassword(RandomToken(), &hash);
-    return hash;
+    std::string made;
+    (void)HashPassword(RandomToken(), &made);
+    return made;
   }();
-  (void)VerifyPassword(decoy, password);
+  const bool matches = VerifyPassword(hash.empty() ? decoy : hash, password);
+  return matches && !hash.empty();
 }
 
 std::string RandomToken() {

@@ -20,9 +20,11 @@ Status HashPassword(std::string_view password, std::string* hash);
 // True when `password` matches `hash`; false for a malformed hash too.
 bool VerifyPassword(const std::string& hash, std::string_view password);
 
-// Spends the time of one verification, for a user that does not exist, so
-// that the answer's delay does not tell which names are known.
-void VerifyNothing(std::string_view password);
+// The one check of every login that needs a password: true when `hash` is
+// not empty and `password` matches it. An empty hash (an unknown user, or a
+// demo user where demo users are refused) is checked against a decoy
+// instead, so a refusal costs the same verification whatever its cause.
+bool VerifyLogin(const std::string& hash, std::string_view password);
 
 // 32 random bytes as 64 lowercase hex digits.
 std::string RandomToken();

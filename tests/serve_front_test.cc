@@ -3,14 +3,19 @@
 // test needs the windows themselves, the sessions run a stand-in worker:
 // this test program, started by the front as `serve_front_test
 // stand-in-worker --fd 3`, answering the worker's messages with a counter.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +38,7 @@
 #include "db/database.h"
 #include "frame/host_api.h"
 #include "serve/channel.h"
+#include "serve/login_throttle.h"
 #include "tests/support/test_db.h"
 
 extern char** environ;  // NOLINT: POSIX declares it nowhere else
@@ -65,7 +71,9 @@ bool Contains(const std::string& text, const std::string& part) {
 
 // Answers hello with ready, open with a screen naming what the greeting
 // carried, each answer or ack with the same screen and the counter one up,
-// end with ended. An answer with event "ALERTA" gets an alert.
+// end with ended. An answer with event "ALERTA" gets an alert; one with
+// event "ESPERA" hangs the worker (a long step), reading nothing, for a
+// minute at most.
 int RunStandInWorker(int fd) {
   fab::serve::Channel channel(fd);
   json hello;
@@ -84,6 +92,9 @@ int RunStandInWorker(int fd) {
     } else if (type == "open") {
       program = message.value("program", "");
       reply = {{"type", "screen"}, {"program", program}, {"depth", 1}, {"opened", message}};
+    } else if (type == "answer" && message.value("event", "") == "ESPERA") {
+      std::this_thread::sleep_for(std::chrono::seconds(60));
+      return 3;
     } else if (type == "answer" && message.value("event", "") == "ALERTA") {
       reply = {{"type", "alert"}, {"program", program}, {"text", "Atenção"}};
     } else if (type == "answer" || type == "ack") {
@@ -179,6 +190,25 @@ class Child {
     return exit_status_;
   }
 
+  // The exit status once the child ended within `limit`; -2 (and the child
+  // left running) when it did not.
+  int WaitFor(std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (pid_ > 0 && Clock::now() < deadline) {
+      int status = 0;
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (pid_ > 0) return -2;
+    if (reader_.joinable()) reader_.join();
+    return exit_status_;
+  }
+
   std::string out() {
     std::lock_guard<std::mutex> lock(mutex_);
     return out_;
@@ -262,6 +292,13 @@ class Browser {
     client_.set_read_timeout(std::chrono::seconds(120));
   }
 
+  // How long an answer may take; the tests of a front that must not make
+  // anybody wait give a few seconds.
+  void set_timeout(std::chrono::seconds limit) {
+    client_.set_read_timeout(limit);
+    client_.set_connection_timeout(limit);
+  }
+
   Answer Get(const std::string& path) {
     httplib::Headers headers;
     if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
@@ -319,6 +356,87 @@ class Browser {
   std::string cookie_;
   std::string csrf_;
 };
+
+// --- A raw connection, for what no HTTP client would send ----------------
+
+class RawSocket {
+ public:
+  // Connects to the front from `source` (any 127.x.x.x is this machine).
+  RawSocket(int port, const char* source = "127.0.0.1") {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~RawSocket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RawSocket(const RawSocket&) = delete;
+  RawSocket& operator=(const RawSocket&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+
+  // False once the front has closed or reset the connection.
+  bool Send(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  void EndSending() { shutdown(fd_, SHUT_WR); }
+
+  // Everything the front sends until it closes, or `limit` passes; `closed`
+  // tells which.
+  std::string Read(std::chrono::milliseconds limit, bool* closed = nullptr) {
+    std::string text;
+    const auto deadline = Clock::now() + limit;
+    bool ended = false;
+    while (Clock::now() < deadline) {
+      pollfd p{fd_, POLLIN, 0};
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (poll(&p, 1, static_cast<int>(std::max<long>(left, 0))) <= 0) break;
+      char buffer[65536];
+      const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        ended = true;
+        break;
+      }
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (closed != nullptr) *closed = ended;
+    return text;
+  }
+
+  // True while the front keeps the connection open (nothing to read, no end).
+  bool StillOpen() {
+    char c = 0;
+    const ssize_t n = recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// The status of a raw answer ("HTTP/1.1 413 ..."), 0 for none.
+int StatusOf(const std::string& answer) {
+  if (answer.rfind("HTTP/1.", 0) != 0 || answer.size() < 12) return 0;
+  return std::atoi(answer.c_str() + 9);
+}
 
 // --- The front as a child ---------------------------------------------------
 
@@ -691,6 +809,7 @@ TEST_P(ServeFrontTest, UserAddedFromStandardInputLogsInWithThePassword) {
   Browser browser(port);
   browser.Start();
   EXPECT_EQ(browser.Login("CARLA", &password).status, 401);
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the refusal's Retry-After
   ASSERT_EQ(browser.Login("CARLA", &second).status, 200);
   EXPECT_EQ(browser.Post("/api/open", {{"program", "INQP7030"}}).body["fields"]["LEVEL"], "7");
   StopFront();
@@ -731,7 +850,7 @@ TEST_P(ServeFrontTest, UserAddRefusesBadNamesAndPasswords) {
   EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM GRLAUSUA WHERE AUSUA_USUARIO = 'NOVO           '"), "0");
 }
 
-TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAndSlowed) {
+TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAtOnceWithRetryAfter) {
   const std::string password = "segredo-da-bia";
   ASSERT_EQ(AddUser({"BIA"}, password + "\n")->Wait(), 0);
   const int port = StartFront();
@@ -742,13 +861,15 @@ TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAndSlowed) {
     const char* name;
     const char* user;
     const std::string* password;
+    const char* retry_after;  // "" when no attempt is counted
+    bool wait;                // for the Retry-After: the next case is the same user's
   } cases[] = {
-      {"wrong password", "BIA", &wrong},
-      {"no password", "BIA", nullptr},
-      {"empty password", "BIA", &empty},
-      {"unknown user", "NINGUEM", &wrong},
-      {"demo user with a password", "ANA", &wrong},
-      {"too long a name", "ABCDEFGHIJKLMNOP", &wrong},
+      {"wrong password", "BIA", &wrong, "1", false},
+      {"unknown user", "NINGUEM", &wrong, "1", false},
+      {"demo user with a password", "ANA", &wrong, "1", true},
+      {"no password", "BIA", nullptr, "1", true},
+      {"empty password", "BIA", &empty, "2", false},
+      {"too long a name", "ABCDEFGHIJKLMNOP", &wrong, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -758,18 +879,69 @@ TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAndSlowed) {
     EXPECT_EQ(login.status, 401);
     EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
     EXPECT_EQ(login.Header("Set-Cookie"), "");
+    EXPECT_EQ(login.Header("Retry-After"), c.retry_after);
+    // Each refusal of one user from one address lets the next attempt come
+    // later: 0.5 s, 1 s, 2 s... announced in whole seconds.
+    if (c.wait) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
-  // Each failure of one user from one address waits longer than the one
-  // before: the first 0.5 s, then 1 s, 2 s.
+  // Before its Retry-After has passed an attempt is refused unchecked, the
+  // right password too, and a name typed otherwise is the same user.
   Browser browser(port);
   browser.Start();
-  const auto started = Clock::now();
-  EXPECT_EQ(browser.Login("CARLOS", &wrong).status, 401);
-  EXPECT_EQ(browser.Login("CARLOS", &wrong).status, 401);
-  EXPECT_EQ(browser.Login("CARLOS", &wrong).status, 401);
-  EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(3500));
+  EXPECT_EQ(browser.Login("CARLOS", &wrong).Header("Retry-After"), "1");
+  for (const char* same : {"CARLOS", "carlos  ", " Carlos"}) {
+    SCOPED_TRACE(same);
+    Answer early = browser.Login(same, &wrong);
+    EXPECT_EQ(early.status, 429);
+    EXPECT_EQ(
+        early.body,
+        json({{"error", "Muitas tentativas de entrada; espere alguns segundos e tente de novo."}}));
+    EXPECT_EQ(early.Header("Retry-After"), "1");
+  }
+  EXPECT_EQ(browser.Login("BIA", &password).status, 429);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
   // The right password still gets in, and forgets the failures.
-  EXPECT_EQ(browser.Login("BIA", &password).status, 200);
+  EXPECT_EQ(browser.Login("bia ", &password).status, 200);
+}
+
+// Many guesses at once for one user: one is checked, the rest refused at
+// once; a name no user can have is refused before anything is counted.
+TEST_P(ServeFrontTest, ParallelGuessesAreCheckedOneAtATime) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  constexpr int kGuesses = 40;
+  std::vector<std::unique_ptr<Browser>> browsers;
+  for (int i = 0; i < kGuesses; ++i) {
+    browsers.push_back(std::make_unique<Browser>(port));
+    browsers.back()->Start();
+  }
+  std::vector<Answer> answers(kGuesses);
+  std::vector<std::thread> guesses;
+  const std::string wrong = "chute";
+  for (int i = 0; i < kGuesses; ++i)
+    guesses.emplace_back([&, i] { answers[i] = browsers[i]->Login("ANA", &wrong); });
+  for (std::thread& guess : guesses) guess.join();
+  int checked = 0;
+  int refused = 0;
+  for (const Answer& answer : answers) {
+    checked += answer.status == 401 ? 1 : 0;
+    if (answer.status == 429) {
+      ++refused;
+      EXPECT_FALSE(answer.Header("Retry-After").empty());
+    }
+  }
+  EXPECT_GE(checked, 1);
+  EXPECT_LE(checked, 3) << "guesses of one user are checked one at a time";
+  EXPECT_EQ(checked + refused, kGuesses);
+
+  // A name of a megabyte: refused at once.
+  Browser browser(port);
+  browser.Start();
+  const std::string huge(1000000, 'A');
+  Answer answer = browser.Login(huge, &wrong);
+  EXPECT_EQ(answer.status, 401);
+  EXPECT_EQ(answer.Header("Retry-After"), "");
+  EXPECT_EQ(StopFront(), 0);
 }
 
 TEST_P(ServeFrontTest, PostsWithoutTheirTokenAreRefusedAndChangeNothing) {
@@ -961,6 +1133,7 @@ TEST_P(ServeFrontTest, NoSecretInAnyOutput) {
     const std::string wrong = "Tentativa-Errada-7";
     secrets.push_back(wrong);
     EXPECT_EQ(browser.Login("DORA", &wrong).status, 401);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the refusal's Retry-After
     ASSERT_EQ(browser.Login("DORA", &password).status, 200);
     secrets.push_back(browser.cookie());
     secrets.push_back(browser.csrf());
@@ -997,6 +1170,10 @@ TEST_P(ServeFrontTest, BadOptionsAreRefusedBeforeServing) {
        "fabrica serve: --listen: the port is a number from 0 to 65535: \"http\"\n"},
       {{"--idle-timeout", "0"}, "fabrica serve: --idle-timeout is at least 1 second\n"},
       {{"--company", "001"}, "fabrica serve: --company or --unit longer than its field (2, 8)\n"},
+      {{"--max-sessions-per-user", "0"},
+       "fabrica serve: --max-sessions and --max-sessions-per-user are at least 1\n"},
+      {{"--host", "fabrica.example:443"},
+       "fabrica serve: --host takes a name without a port: \"fabrica.example:443\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -1127,8 +1304,418 @@ TEST_P(ServeFrontTest, EndingASessionReleasesTheWindowsLocks) {
   }
 }
 
+// --- Hostile traffic ---------------------------------------------------------
+
+// A body nested without end, too large a body however it is framed, and
+// framing two readers could read apart: refused, and the front goes on.
+TEST_P(ServeFrontTest, HostileBodiesAreRefused) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto browser = LoggedIn(port, "ANA");
+  ASSERT_EQ(browser->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  {
+    std::string nested = R"({"fields":)";
+    for (int i = 0; i < 60000; ++i) nested += R"({"a":)";
+    nested += R"("x")" + std::string(60001, '}');
+    httplib::Client raw("127.0.0.1", port);
+    const auto result = raw.Post(
+        "/api/answer",
+        {{"Cookie", "fabrica_session=" + browser->cookie()}, {"X-CSRF-Token", browser->csrf()}},
+        nested, "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 400);
+    EXPECT_EQ(json::parse(result->body, nullptr, false),
+              json({{"error", "Pedido inválido: JSON aninhado demais."}}));
+  }
+  const std::string head = "POST /api/answer HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::string chunks;
+  for (int i = 0; i < 20; ++i) chunks += "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"a length over 1 MiB, body not sent", head + "Content-Length: 2097152\r\n\r\n", 413},
+      {"chunks over 1 MiB, no end", head + "Transfer-Encoding: chunked\r\n\r\n" + chunks, 413},
+      {"two lengths", head + "Content-Length: 2\r\nContent-Length: 5\r\n\r\n{}", 400},
+      {"a length and chunks",
+       head + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 400},
+      {"chunks and a length",
+       head + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n2\r\n{}\r\n0\r\n\r\n", 400},
+      {"a coding other than chunked and a length",
+       head + "Transfer-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}", 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawSocket raw(port);
+    ASSERT_TRUE(raw.ok());
+    raw.Send(c.request);
+    raw.EndSending();
+    bool closed = false;
+    const std::string answer = raw.Read(std::chrono::seconds(10), &closed);
+    EXPECT_EQ(StatusOf(answer), c.status) << answer.substr(0, 200);
+    EXPECT_TRUE(closed);
+  }
+  // The session and the front go on.
+  EXPECT_EQ(browser->Post("/api/answer", {{"action", "C"}, {"event", "X"}}).status, 200);
+  EXPECT_EQ(StopFront(), 0) << front_->err();
+}
+
+// DNS rebinding: a page of another name that resolves to this machine must
+// not reach the front; the names given by --host are served without demo
+// users.
+TEST_P(ServeFrontTest, TheHostHeaderIsChecked) {
+  const int port = StartFront({{"--host", "fabrica.example"}});
+  ASSERT_GT(port, 0) << front_->err();
+  const std::string p = std::to_string(port);
+  struct Case {
+    std::string host;  // "": no Host header
+    int status;
+    bool demo;
+  } cases[] = {
+      {"127.0.0.1", 200, true},
+      {"localhost:" + p, 200, true},
+      {"LocalHost", 200, true},
+      {"127.1.2.3:" + p, 200, true},
+      {"[::1]:" + p, 200, true},
+      {"fabrica.example", 200, false},
+      {"FABRICA.example:" + p, 200, false},
+      {"evil.example", 421, false},
+      {"evil.example:" + p, 421, false},
+      {"127.0.0.1.evil.example", 421, false},
+      {"localhost.evil.example", 421, false},
+      {"", 421, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    RawSocket raw(port);
+    ASSERT_TRUE(raw.ok());
+    std::string request = "GET /api/session HTTP/1.1\r\n";
+    if (!c.host.empty()) request += "Host: " + c.host + "\r\n";
+    raw.Send(request + "Connection: close\r\n\r\n");
+    const std::string answer = raw.Read(std::chrono::seconds(10));
+    EXPECT_EQ(StatusOf(answer), c.status);
+    EXPECT_EQ(Contains(answer, "\"demo_users\""), c.demo);
+  }
+  // A demo user cannot log in through a name other than loopback's.
+  httplib::Client client("127.0.0.1", port);
+  const httplib::Headers named = {{"Host", "fabrica.example"}};
+  const auto session = client.Get("/api/session", named);
+  ASSERT_TRUE(session);
+  const std::string cookie = session->get_header_value("Set-Cookie");
+  httplib::Headers headers = named;
+  headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+  headers.emplace("X-CSRF-Token", json::parse(session->body)["csrf"].get<std::string>());
+  const auto login = client.Post("/api/login", headers, R"({"user":"ANA"})", "application/json");
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->status, 401);
+  EXPECT_EQ(StopFront(), 0);
+}
+
+// Connections that trickle their header hold no thread: another client is
+// answered while they are still open. One address cannot hold more than its
+// share of connections.
+TEST_P(ServeFrontTest, SlowClientsHoldNothing) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  std::vector<std::unique_ptr<RawSocket>> slow;
+  for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    for (int i = 0; i < 24; ++i) {
+      slow.push_back(std::make_unique<RawSocket>(port, source));
+      ASSERT_TRUE(slow.back()->ok());
+      slow.back()->Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (auto& socket : slow) socket->Send("X-Slow: 1\r\n");
+  Browser browser(port);
+  browser.set_timeout(std::chrono::seconds(3));
+  EXPECT_EQ(browser.Get("/").status, 200);
+  EXPECT_EQ(browser.Start().status, 200);
+  int open = 0;
+  for (auto& socket : slow) open += socket->StillOpen() ? 1 : 0;
+  EXPECT_EQ(open, static_cast<int>(slow.size())) << "the slow connections were still open";
+  slow.clear();
+
+  // 32 connections of one address are kept; the next is closed at once.
+  std::vector<std::unique_ptr<RawSocket>> many;
+  for (int i = 0; i < 32; ++i) many.push_back(std::make_unique<RawSocket>(port, "127.0.0.5"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RawSocket over(port, "127.0.0.5");
+  bool closed = false;
+  EXPECT_EQ(over.Read(std::chrono::seconds(3), &closed), "");
+  EXPECT_TRUE(closed);
+  for (auto& socket : many) EXPECT_TRUE(socket->StillOpen());
+  // Other addresses are served all the while.
+  EXPECT_EQ(browser.Get("/").status, 200);
+  EXPECT_EQ(StopFront(), 0) << front_->err();
+}
+
+// A session's worker busy with a long step: the session's next request is
+// refused at once, other sessions go on, and a stop does not wait for the
+// step.
+TEST_P(ServeFrontTest, ABusyWorkerHoldsOnlyItsSession) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto ana = LoggedIn(port, "ANA");
+  auto janela = LoggedIn(port, "JANELA");
+  const pid_t worker = WorkerOf("ANA");
+  ASSERT_GT(worker, 0);
+  ASSERT_EQ(ana->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+  Browser hanging(port);
+  hanging.set_cookie(ana->cookie());
+  hanging.set_csrf(ana->csrf());
+  std::thread step([&hanging] {
+    (void)hanging.Post("/api/answer", {{"action", "C"}, {"event", "ESPERA"}});
+  });
+  for (int i = 0; i < 500 && StandInGot(worker).size() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(StandInGot(worker).size(), 3U);
+  ana->set_timeout(std::chrono::seconds(5));
+  Answer busy = ana->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
+  EXPECT_EQ(busy.status, 409);
+  EXPECT_EQ(busy.body, json({{"type", "busy"},
+                             {"error",
+                              "A sessão ainda atende o pedido anterior; espere a resposta "
+                              "dele."}}));
+  janela->set_timeout(std::chrono::seconds(5));
+  EXPECT_EQ(janela->Post("/api/open", {{"program", "INQP7030"}}).status, 200);
+
+  // Stopped, the front gives the workers 10 s together to end, then kills
+  // the one still in its step, and exits 0.
+  kill(front_->pid(), SIGTERM);
+  const int status = front_->WaitFor(std::chrono::seconds(30));
+  EXPECT_EQ(status, 0) << front_->err();
+  step.join();
+  EXPECT_TRUE(ProcessGone(worker));
+  EXPECT_TRUE(Contains(front_->err(), ": ANA's worker killed: it did not end within 10 s"))
+      << front_->err();
+}
+
+// A login on a cookie whose login is under way, or done, gets nothing.
+TEST_P(ServeFrontTest, ParallelLoginsOnOneCookieMakeOneSession) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  Browser first(port);
+  first.Start();
+  constexpr int kLogins = 8;
+  std::vector<int> statuses(kLogins);
+  std::vector<std::thread> logins;
+  for (int i = 0; i < kLogins; ++i) {
+    logins.emplace_back([&, i] {
+      Browser same(port);
+      same.set_cookie(first.cookie());
+      same.set_csrf(first.csrf());
+      statuses[i] = same.Login("ANA").status;
+    });
+  }
+  for (std::thread& login : logins) login.join();
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+  for (const int status : statuses) EXPECT_TRUE(status == 200 || status == 409 || status == 401);
+  EXPECT_EQ(StopFront(), 0);
+  const std::string err = front_->err();
+  const std::regex started(": ANA started");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(err.begin(), err.end(), started), std::sregex_iterator()),
+      1);
+}
+
+// A name with a control character is a name no user has.
+TEST_P(ServeFrontTest, ControlCharactersInANameAreAnUnknownUser) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  for (const std::string& name : {std::string("A\0NA", 4), std::string("ANA\x01"),
+                                  std::string("\x7f"), std::string("AN\xc2\x85")}) {
+    Browser browser(port);
+    browser.Start();
+    Answer login = browser.Login(name);
+    EXPECT_EQ(login.status, 401) << login.text;
+    EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+  }
+  LoggedIn(port, "ANA");
+  EXPECT_EQ(StopFront(), 0) << front_->err();
+}
+
+// Refusing a demo user where demo users are refused, an unknown user and a
+// wrong password all take one password verification: none is answered in
+// a fraction of the time of the others.
+TEST_P(ServeFrontTest, EveryRefusalTakesOneVerification) {
+  const std::string password = "segredo-do-davi";
+  ASSERT_EQ(AddUser({"DAVI"}, password + "\n")->Wait(), 0);
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  const std::string wrong = "errado";
+  const std::string none;
+  struct Case {
+    const char* name;
+    const char* user;
+    const std::string* password;
+    const char* forwarded;
+  } cases[] = {
+      {"demo user through a proxy", "ANA", &none, "203.0.113.9"},
+      {"unknown user", "NINGUEM", &wrong, ""},
+      {"wrong password", "DAVI", &wrong, ""},
+  };
+  std::vector<double> seconds;
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      httplib::Client client("127.0.0.1", port);
+      httplib::Headers headers;
+      if (*c.forwarded != '\0') headers.emplace("X-Forwarded-For", c.forwarded);
+      const auto session = client.Get("/api/session", headers);
+      ASSERT_TRUE(session);
+      const std::string cookie = session->get_header_value("Set-Cookie");
+      headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+      headers.emplace("X-CSRF-Token", json::parse(session->body)["csrf"].get<std::string>());
+      const json body = {{"user", c.user}, {"password", *c.password}};
+      const auto started = Clock::now();
+      const auto login = client.Post("/api/login", headers, body.dump(), "application/json");
+      const double took = std::chrono::duration<double>(Clock::now() - started).count();
+      ASSERT_TRUE(login);
+      EXPECT_EQ(login->status, 401);
+      if (round == 1) seconds.push_back(took);  // the first round made the decoy hash
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // past the Retry-After
+  }
+  const double slowest = *std::max_element(seconds.begin(), seconds.end());
+  for (std::size_t i = 0; i < seconds.size(); ++i)
+    EXPECT_GT(seconds[i], slowest / 4) << cases[i].name << ": " << seconds[i] << " s";
+}
+
+// Sessions are capped in all and per user; a flood of sessions before login
+// from one address does not push out another address's pending login.
+TEST_P(ServeFrontTest, SessionsAreCapped) {
+  const int port = StartFront({{"--max-sessions", "2", "--max-sessions-per-user", "1"}});
+  ASSERT_GT(port, 0) << front_->err();
+  Browser pending(port);
+  pending.Start();
+  for (int batch = 0; batch < 5; ++batch) {
+    RawSocket flood(port, "127.0.0.2");
+    ASSERT_TRUE(flood.ok());
+    std::string requests;
+    for (int i = 0; i < 500; ++i)
+      requests += "GET /api/session HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::string answers;
+    std::thread reader([&] {
+      const auto deadline = Clock::now() + std::chrono::seconds(30);
+      std::size_t seen = 0;
+      while (Clock::now() < deadline && seen < 500) {
+        answers += flood.Read(std::chrono::milliseconds(200));
+        seen = 0;
+        for (std::size_t at = answers.find("HTTP/1.1 200"); at != std::string::npos;
+             at = answers.find("HTTP/1.1 200", at + 1))
+          ++seen;
+      }
+    });
+    flood.Send(requests);
+    reader.join();
+  }
+  auto ana = std::make_unique<Browser>(port);
+  ana->set_cookie(pending.cookie());
+  ana->set_csrf(pending.csrf());
+  ASSERT_EQ(ana->Login("ANA").status, 200) << "the pending login survived the flood";
+
+  Browser again(port);
+  again.Start();
+  Answer second = again.Login("ANA");
+  EXPECT_EQ(second.status, 429);
+  EXPECT_EQ(
+      second.body,
+      json({{"error",
+             "Este usuário já tem o máximo de sessões abertas; saia de uma delas primeiro."}}));
+  auto janela = LoggedIn(port, "JANELA");
+  Browser third(port);
+  third.Start();
+  Answer full = third.Login("FABRICA");
+  EXPECT_EQ(full.status, 503);
+  EXPECT_EQ(full.body,
+            json({{"error", "O servidor atingiu o limite de sessões abertas; tente mais tarde."}}));
+  // A session that ends makes room.
+  EXPECT_EQ(ana->Post("/api/logout", json::object()).status, 200);
+  int status = 0;
+  for (int i = 0; i < 100 && status != 200; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Browser next(port);
+    next.Start();
+    status = next.Login("FABRICA").status;
+  }
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(StopFront(), 0);
+}
+
+// Behind a proxy on this machine, --trust-proxy tells the clients apart by
+// the address the proxy names: one client's refusals do not slow another.
+// Without it they are all the proxy's.
+TEST_P(ServeFrontTest, TrustProxyTellsClientsApart) {
+  for (const bool trust : {false, true}) {
+    SCOPED_TRACE(trust ? "--trust-proxy" : "plain");
+    ServeSetup setup;
+    if (trust) setup.options = {"--trust-proxy"};
+    const int port = StartFront(setup);
+    ASSERT_GT(port, 0) << front_->err();
+    std::vector<int> statuses;
+    for (const char* client : {"203.0.113.1", "203.0.113.1", "203.0.113.2"}) {
+      httplib::Client http("127.0.0.1", port);
+      httplib::Headers headers = {{"X-Real-IP", client}};
+      const auto session = http.Get("/api/session", headers);
+      ASSERT_TRUE(session);
+      EXPECT_FALSE(Contains(session->body, "demo_users"));
+      const std::string cookie = session->get_header_value("Set-Cookie");
+      headers.emplace("Cookie", cookie.substr(0, cookie.find(';')));
+      headers.emplace("X-CSRF-Token", json::parse(session->body)["csrf"].get<std::string>());
+      const auto login = http.Post("/api/login", headers, R"({"user":"CARLOS","password":"x"})",
+                                   "application/json");
+      ASSERT_TRUE(login);
+      statuses.push_back(login->status);
+    }
+    EXPECT_EQ(statuses,
+              trust ? std::vector<int>({401, 429, 401}) : std::vector<int>({401, 429, 429}));
+    EXPECT_EQ(StopFront(), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServeFrontTest,
                          ::testing::Values(DbKind::kSqlite, DbKind::kPostgres), KindName);
+
+// The throttle's table itself: names taken as the users table takes them,
+// nothing kept for a name no user can have, and a full table losing its
+// oldest keys only.
+TEST(LoginThrottleTest, KeysAreNormalisedAndTheTableNeverClearsAll) {
+  using fab::serve::LoginThrottle;
+  const auto now = LoginThrottle::Clock::now();
+  LoginThrottle throttle(std::chrono::milliseconds(500), std::chrono::milliseconds(8000), 10);
+  std::string key;
+  std::chrono::seconds retry(0);
+  for (const std::string& name :
+       {std::string(1000000, 'A'), std::string("A\0B", 3), std::string("ANA\x01"),
+        std::string(16, 'B'), std::string("  "), std::string("\xff\xfe")}) {
+    EXPECT_EQ(throttle.Begin(name, "127.0.0.1", now, &key, &retry),
+              LoginThrottle::Verdict::kNotAUser);
+  }
+  EXPECT_EQ(throttle.size(), 0U);
+  ASSERT_EQ(throttle.Begin("ana ", "127.0.0.1", now, &key, &retry), LoginThrottle::Verdict::kGo);
+  EXPECT_EQ(throttle.Begin(" ANA", "127.0.0.1", now, &key, &retry), LoginThrottle::Verdict::kBusy);
+  EXPECT_EQ(throttle.Finished(key, false, now), std::chrono::seconds(1));
+  EXPECT_EQ(throttle.Begin("Ana", "127.0.0.1", now, &key, &retry), LoginThrottle::Verdict::kWait);
+  EXPECT_EQ(retry, std::chrono::seconds(1));
+  EXPECT_EQ(throttle.Attempts("ANA", "127.0.0.1"), 1);
+  // Twenty more users, one second apart: the table keeps at most ten keys,
+  // the newest among them, and ANA's count until it is among the oldest.
+  for (int i = 0; i < 20; ++i) {
+    const auto at = now + std::chrono::seconds(i + 1);
+    const std::string name = "U" + std::to_string(i);
+    ASSERT_EQ(throttle.Begin(name, "127.0.0.1", at, &key, &retry), LoginThrottle::Verdict::kGo);
+    throttle.Finished(key, false, at);
+    EXPECT_LE(throttle.size(), 10U);
+    EXPECT_GE(throttle.size(), std::min<std::size_t>(i + 2, 9)) << "never all forgotten";
+    EXPECT_EQ(throttle.Attempts(name, "127.0.0.1"), 1);
+    if (i < 8) {
+      EXPECT_EQ(throttle.Attempts("ANA", "127.0.0.1"), 1);
+    }
+  }
+  EXPECT_EQ(throttle.Attempts("U18", "127.0.0.1"), 1);
+}
 
 }  // namespace
 
