@@ -91,6 +91,10 @@ OrderOutcome CreateOrderInTransaction(DbSession& db, Params& p, OrderCreationSit
     db.AutocommitOn();
     return OrderOutcome::kNotCommitted;
   }
+  // A driver that lost the connection inside the transaction dropped the
+  // transaction with it; its commit then sends nothing and succeeds, and
+  // the order is not there.
+  if (odbc::ConnectionDead(p.conexao_odbc)) return OrderOutcome::kConnectionLost;
   db.AutocommitOn();
   if (!written)
     return odbc::ConnectionDead(p.conexao_odbc) ? OrderOutcome::kConnectionLost

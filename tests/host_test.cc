@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1359,6 +1360,50 @@ TEST_P(GenerateTest, AnUnknownItemIsNamedAndNothingIsCreated) {
   // The next order still gets the first number.
   const Outcome r = Fabrica(Request("GB-3200", "1"), env);
   EXPECT_TRUE(Contains(r.out, "  0000001001  GB-3200 ")) << r.Describe();
+}
+
+// The server ends the run's connection while an order's transaction is
+// open: the order goes with the transaction, so it is neither printed nor
+// left in the database. The test holds the lock register, so the run waits
+// on it with its first order inserted and not yet committed.
+TEST_P(GenerateTest, AnOrderLostWithTheConnectionIsNotPrinted) {
+  if (GetParam() == DbKind::kSqlite)
+    GTEST_SKIP() << "an embedded SQLite database has no server to end the connection";
+  FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  ASSERT_FALSE(HasFailure());
+  std::string why;
+  const fab::test::TestDatabase* db = fab::test::OpenTestDatabase(DbKind::kPostgres, &why);
+  ASSERT_NE(db, nullptr) << Shown(why);
+  Peek holder(db->connection_string);
+  ASSERT_TRUE(holder.ok());
+  ASSERT_TRUE(holder.Execute("BEGIN").ok());
+  ASSERT_TRUE(holder.Execute("LOCK TABLE GRLALOCK IN EXCLUSIVE MODE").ok());
+
+  const std::string orders_before =
+      fab::test::QueryOne(db->connection, "SELECT COUNT(*) FROM CPRAOPSF");
+  Outcome r;
+  std::thread run([&] { r = Fabrica(Request("GB-1000", "3", {"--engine"}), env); });
+  const std::string waiting =
+      "SELECT MIN(pid) FROM pg_stat_activity WHERE datname = current_database() AND "
+      "wait_event_type = 'Lock'";
+  std::string pid = "<null>";
+  for (int i = 0; i < 1500 && pid == "<null>"; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid = fab::test::QueryOne(db->connection, waiting);
+  }
+  EXPECT_NE(pid, "<null>") << "the run never waited on the lock register";
+  if (pid != "<null>") {
+    EXPECT_EQ(fab::test::QueryOne(db->connection, "SELECT pg_terminate_backend(" + pid + ")"), "1");
+  }
+  EXPECT_TRUE(holder.Execute("ROLLBACK").ok());
+  run.join();
+
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_TRUE(r.HasLine("orders: 0")) << r.Describe();
+  EXPECT_FALSE(Contains(r.out, "GB-1000          A")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "\nmessage 09070: ")) << r.Describe();
+  EXPECT_EQ(fab::test::QueryOne(db->connection, "SELECT COUNT(*) FROM CPRAOPSF"), orders_before);
 }
 
 FAB_INSTANTIATE_DB_TEST(GenerateTest);

@@ -85,8 +85,12 @@ HiddenTable::~HiddenTable() {
 }
 
 std::string DbTest::QueryOne(std::string_view sql) {
+  return test::QueryOne(db_->connection, sql);
+}
+
+std::string QueryOne(const Binary4& connection, std::string_view sql) {
   Binary4 handle(0);
-  if (odbc::AllocStmt(db_->connection, handle) != SQL_SUCCESS) return "<no statement>";
+  if (odbc::AllocStmt(connection, handle) != SQL_SUCCESS) return "<no statement>";
   const std::string text(sql);
   std::string result = "<no row>";
   if (SQL_SUCCEEDED(odbc::ExecDirect(handle, text.c_str()))) {
@@ -96,7 +100,7 @@ std::string DbTest::QueryOne(std::string_view sql) {
     if (odbc::Fetch(handle) == SQL_SUCCESS)
       result = indicator == SQL_NULL_DATA ? "<null>" : std::string(buffer);
   } else {
-    result = "<error> " + odbc::Diagnostic(handle, Binary4(0), db_->connection);
+    result = "<error> " + odbc::Diagnostic(handle, Binary4(0), connection);
   }
   odbc::FreeStmt(handle, SQL_DROP);
   return result;

@@ -78,6 +78,10 @@ class HiddenTable {
   std::string table_;
 };
 
+// The first column of the first row of a query on `connection`, or
+// "<no row>" ("<error> ..." with the driver's diagnostic when it failed).
+std::string QueryOne(const Binary4& connection, std::string_view sql);
+
 // A value written at its full width between quotes, as the modules send it.
 std::string Lit(std::string_view value, std::size_t width);
 
