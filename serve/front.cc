@@ -316,10 +316,11 @@ void Front::StartWorker(const std::shared_ptr<Session>& session,
         if (result.ok()) {
           const json reply = json::parse(text, nullptr, false);
           const std::string type = StringMember(reply, "type");
-          if (type != "ready")
+          if (type != "ready") {
             result = Status::Error(type == "failed"
                                        ? "the worker failed: " + StringMember(reply, "text")
                                        : "the worker answered the greeting with something else");
+          }
         }
         if (!result.ok() || stopping_) {
           LetExit(session, stopping_ ? milliseconds(0) : kExitGrace);
@@ -563,11 +564,12 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
   }
   if (session->worker == nullptr)
     return respond(Error(http::status::unauthorized, "Sessão encerrada. Entre de novo."));
-  if (session->busy)
+  if (session->busy) {
     return respond(
         Json(http::status::conflict,
              {{"type", "busy"},
               {"error", "A sessão ainda atende o pedido anterior; espere a resposta dele."}}));
+  }
   session->busy = true;
   // The worker's reply goes to the browser as it came: parsing and writing it
   // again would cost more than the rest of the front's part of a round trip.

@@ -917,6 +917,7 @@ TEST_P(ServeFrontTest, ParallelGuessesAreCheckedOneAtATime) {
   }
   std::vector<Answer> answers(kGuesses);
   std::vector<std::thread> guesses;
+  guesses.reserve(kGuesses);
   const std::string wrong = "chute";
   for (int i = 0; i < kGuesses; ++i)
     guesses.emplace_back([&, i] { answers[i] = browsers[i]->Login("ANA", &wrong); });
@@ -1439,6 +1440,7 @@ TEST_P(ServeFrontTest, SlowClientsHoldNothing) {
 
   // 32 connections of one address are kept; the next is closed at once.
   std::vector<std::unique_ptr<RawSocket>> many;
+  many.reserve(32);
   for (int i = 0; i < 32; ++i) many.push_back(std::make_unique<RawSocket>(port, "127.0.0.5"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   RawSocket over(port, "127.0.0.5");
@@ -1501,6 +1503,7 @@ TEST_P(ServeFrontTest, ParallelLoginsOnOneCookieMakeOneSession) {
   constexpr int kLogins = 8;
   std::vector<int> statuses(kLogins);
   std::vector<std::thread> logins;
+  logins.reserve(kLogins);
   for (int i = 0; i < kLogins; ++i) {
     logins.emplace_back([&, i] {
       Browser same(port);
