@@ -604,6 +604,7 @@
 
     // A button or menu entry pressed: its events, or why it cannot act.
     press(item) {
+      if (item.button.disabled) return;
       if (item.unavailable) this.unavailable(item.entry);
       else this.raise(item.entry, { entry: item.entry });
     }

@@ -196,6 +196,7 @@ test('a login page left open past the idle timeout still logs in', async () => {
   const server = await Server.start({ args: ['--idle-timeout', '2'] });
   try {
     const tab = await Tab.open(server, env.browser);
+    assert.deepEqual(await tab.accessibilityFaults(), []);
     // The session the login page holds is swept after two idle seconds.
     await new Promise((resolve) => { setTimeout(resolve, 3000); });
     await tab.signIn('ANA');
