@@ -615,8 +615,8 @@
       this.noteAt(null, text);
     }
 
-    // A note beside a field or a list (the first list without `at`), and
-    // on the message line.
+    // A note beside a field, or beside a list (the first one when `at`
+    // names no field); the message line is the caller's.
     noteAt(at, text) {
       if (at && this.controls.has(at)) {
         this.markField(at, text, false);
