@@ -319,6 +319,40 @@ TEST(ScreensetsTest, CodesAreShownByTheirMeaning) {
   }
 }
 
+// Rendering keys that do not fit what they stand on are named, one problem
+// each: a code wider than its field, a meaning missing, a tax number on a
+// text field, a zero date on what is no date, a row action that is no
+// button, a note beside nothing, a quiet note naming no field.
+TEST(ScreensetsTest, RenderingKeysThatDoNotFitAreFound) {
+  const RecordFields record = FieldsOf<MrppmognTela>();
+  const struct {
+    const char* screenset;
+    const char* problem;
+  } kCases[] = {
+      {R"({"groups": [{"fields": [{"name": "TIPO-PROC", "codes": {"FF": "Fabricado"}}]}]})",
+       "field TIPO-PROC: code does not fit FF"},
+      {R"({"groups": [{"fields": [{"name": "TIPO-PROC", "codes": {"F": ""}}]}]})",
+       "field TIPO-PROC: no meaning for F"},
+      {R"({"groups": [{"fields": [{"name": "DESCRICAO", "format": "cnpj"}]}]})",
+       "field DESCRICAO: cnpj on a field that cannot hold one"},
+      {R"({"groups": [{"fields": [{"name": "DESCRICAO", "format": "money"}]}]})",
+       "field DESCRICAO: format money"},
+      {R"({"groups": [{"fields": [{"name": "DESCRICAO", "zero_date": "sem data"}]}]})",
+       "field DESCRICAO: zero_date on what is not a date"},
+      {R"({"buttons": [{"label": "B", "event": "CPRAOPSF", "note_at": "NADA"}]})",
+       "button B: note_at names nothing drawn"},
+      {R"({"buttons": [{"label": "B", "event": "CPRAOPSF", "quiet": {"text": "{NADA} x"}}]})",
+       "button B quiet: no field NADA"},
+      {R"({"lists": [{"table": "LISTA-ORDENS", "columns": [], "row_action": "WIN-X"}]})",
+       "list: row_action WIN-X is no button"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.screenset);
+    const Walk walk = WalkScreenset(json::parse(c.screenset), record);
+    EXPECT_EQ(walk.problems, std::vector<std::string>{c.problem});
+  }
+}
+
 // A lot without a validity date is listed under every filter: the list says
 // "sem validade" and the filters say those lots are always listed.
 TEST(ScreensetsTest, LotsWithoutValiditySaySo) {
