@@ -16,6 +16,8 @@
     busy: false,
     pending: null,    // one action waiting for the post in flight
     chain: null,      // {win, steps}: events that follow the one in flight
+    origin: null,     // {win, field, entry, advance}: what raised the events in flight
+    advance: null,    // {win, field}: Enter on a changed field, being raised
     busyShown: false, // SYBUSY "S" not yet followed by "N"
     dead: false,
     alertOpen: false, // an alert waits to be closed before its ack
@@ -139,13 +141,29 @@
     $('login-user').focus();
   }
 
+  // A login page left open past the idle timeout holds a session the front
+  // has forgotten: a new one (a new CSRF token) is fetched. True when it was.
+  async function renewSession() {
+    const session = await api('GET', '/api/session');
+    if (!session || !session.csrf || session.csrf === state.csrf) return false;
+    state.csrf = session.csrf;
+    return true;
+  }
+
   async function login(user, password) {
     show('login-error', false);
     await busyWith(async () => {
       const body = { user };
       if (password) body.password = password;
       try {
-        const answer = await api('POST', '/api/login', body);
+        let answer;
+        try {
+          answer = await api('POST', '/api/login', body);
+        } catch (error) {
+          // Tried once more only when the refusal came from an expired session.
+          if (!(error instanceof HttpError && error.status === 401) || !(await renewSession())) throw error;
+          answer = await api('POST', '/api/login', body);
+        }
         state.csrf = answer.csrf || state.csrf;
         state.user = user;
         $('login-password').value = '';
@@ -284,7 +302,10 @@
 
   async function handleReply(reply) {
     if (!reply || typeof reply !== 'object') throw new Error('resposta vazia');
-    if (reply.type !== 'screen') state.chain = null;
+    if (reply.type !== 'screen') {
+      state.chain = null;
+      state.origin = null;
+    }
     switch (reply.type) {
       case 'screen':
         await applyShown(reply.shown);
@@ -461,10 +482,35 @@
     return { value: order === 'ymd' ? `${year}${month}${day}` : `${day}${month}${year}` };
   }
 
+  // A tax number of `digits` digits, grouped by `mask` ("00.000.000/0000-00");
+  // all zeros show empty, a number too long for the mask shows as it is.
+  function formatDocument(raw, digits, mask) {
+    const text = String(raw ?? '').trim();
+    if (!/^\d+$/.test(text)) return text;
+    const significant = text.replace(/^0+/, '');
+    if (significant === '') return '';
+    if (significant.length > digits) return text;
+    const padded = significant.padStart(digits, '0');
+    let at = 0;
+    return mask.replace(/0/g, () => padded[at++]);
+  }
+
+  // A date of zeros (8 digits, or already "00/00/0000") is no date.
+  function isZeroDate(raw) {
+    return /^0{8}$/.test(String(raw ?? '').trim()) || String(raw ?? '').trim() === '00/00/0000';
+  }
+
   function displayValue(field, raw, layout) {
     const format = field.format || 'text';
+    if (field.zero_date !== undefined && isZeroDate(raw)) return field.zero_date;
+    if (field.codes) {
+      const code = String(raw ?? '').trim();
+      if (Object.prototype.hasOwnProperty.call(field.codes, code)) return field.codes[code];
+    }
     if (format === 'date-dmy' || format === 'date-ymd') return formatDate(raw, format.slice(5));
     if (format === 'number') return formatNumber(raw, field.decimals ?? layout.decimals ?? 0);
+    if (format === 'cnpj') return formatDocument(raw, 14, '00.000.000/0000-00');
+    if (format === 'cpf') return formatDocument(raw, 11, '000.000.000-00');
     return raw === undefined || raw === null ? '' : String(raw);
   }
 
@@ -509,8 +555,9 @@
       const form = el('form', { class: 'window-body', novalidate: true });
       form.addEventListener('submit', (event) => { event.preventDefault(); this.defaultButton(); });
 
+      const titleId = `w-${this.depth}-title`;
       const bar = el('div', { class: 'window-bar' },
-        el('h2', { class: 'window-title', text: title }),
+        el('h2', { class: 'window-title', id: titleId, text: title }),
         el('span', { class: 'window-program', text: this.program }));
       const menu = this.buildMenu(set.menu || []);
       const closeButton = el('button', {
@@ -520,40 +567,126 @@
       bar.append(closeButton);
 
       const groups = set.generated ? fallbackGroups(screen) : set.groups || [];
-      for (const group of groups) form.append(this.buildGroup(group, screen));
+      const area = el('div', { class: 'groups' });
+      for (const group of groups) area.append(this.buildGroup(group, screen));
+      form.append(area);
       const lists = set.lists || (set.list ? [set.list] : []);
       for (const list of lists) {
         const view = new ListView(this, list);
         this.lists.push(view);
         form.append(view.node);
       }
-      const buttons = el('div', { class: 'window-buttons' });
+      // The related windows the system lacks leave the button row for one
+      // menu, each entry saying why it cannot open.
+      this.buttonRow = el('div', { class: 'window-buttons' });
+      this.moreList = el('div', { class: 'more-list', role: 'group', 'aria-label': 'Outras consultas' });
+      this.more = el('details', { class: 'more-related', hidden: true },
+        el('summary', { text: 'Outras consultas' }), this.moreList);
       for (const entry of set.buttons || []) {
-        const button = el('button', {
-          type: 'button', text: entry.label, class: entry.default ? 'default' : undefined,
+        const item = { entry, inBar: true, unavailable: false };
+        item.reason = el('span', { class: 'reason', text: 'não disponível neste sistema', hidden: true });
+        item.button = el('button', {
+          type: 'button', class: entry.default ? 'default' : undefined,
           data: { event: entry.event || '', action: entry.action || 'C' },
-          onclick: () => this.raise(entry),
-        });
-        this.buttons.push({ entry, button });
-        buttons.append(button);
+          onclick: () => this.press(item),
+        }, el('span', { class: 'label', text: entry.label }), item.reason);
+        this.buttons.push(item);
+        this.buttonRow.append(item.button);
       }
-      form.append(buttons);
-      const node = el('article', { class: 'window', data: { window: this.program, depth: String(this.depth) } },
-        bar, menu, form);
+      this.buttonRow.append(this.more);
+      form.append(this.buttonRow);
+      const node = el('article', {
+        class: 'window', 'aria-labelledby': titleId,
+        data: { window: this.program, depth: String(this.depth) },
+      }, bar, menu, form);
       return node;
+    }
+
+    // A button or menu entry pressed: its events, or why it cannot act.
+    press(item) {
+      if (item.button.disabled) return;
+      if (item.unavailable) this.unavailable(item.entry);
+      else this.raise(item.entry, { entry: item.entry });
+    }
+
+    unavailable(entry) {
+      const text = `${entry.label}: não disponível neste sistema.`;
+      setMessage(text, 'notice');
+      this.noteAt(null, text);
+    }
+
+    // A note beside a field, or beside a list (the first one when `at`
+    // names no field); the message line is the caller's.
+    noteAt(at, text) {
+      if (at && this.controls.has(at)) {
+        this.markField(at, text, false);
+        return;
+      }
+      const list = this.lists.find((view) => view.list.table === at) || this.lists[0];
+      if (list) list.setNote(text);
+    }
+
+    // A refused value: the field says so beside it, for assistive
+    // technology too, and keeps the focus.
+    markField(name, text, invalid = true) {
+      const control = this.controls.get(name);
+      if (!control) return false;
+      control.note.textContent = text;
+      control.note.hidden = false;
+      control.note.classList.toggle('invalid', invalid);
+      control.input.setAttribute('aria-describedby', control.note.id);
+      if (invalid) control.input.setAttribute('aria-invalid', 'true');
+      else control.input.removeAttribute('aria-invalid');
+      return true;
+    }
+
+    clearMarks() {
+      for (const control of this.controls.values()) {
+        if (control.note.hidden) continue;
+        control.note.hidden = true;
+        control.note.textContent = '';
+        control.input.removeAttribute('aria-invalid');
+        control.input.removeAttribute('aria-describedby');
+      }
+      for (const list of this.lists) list.setNote('');
+    }
+
+    editable(name) {
+      const control = this.controls.get(name);
+      return control && control.input.tagName !== 'OUTPUT' && !control.input.disabled ? control.input : null;
+    }
+
+    inputs() {
+      return [...this.node.querySelectorAll('.groups input:not([disabled]), .groups select:not([disabled])')];
+    }
+
+    // The first input, else the list, else the default button.
+    focusFirst() {
+      const target = this.inputs()[0] || (this.lists[0] && this.lists[0].table) ||
+        (this.buttons.find(({ entry, unavailable }) => entry.default && !unavailable) || {}).button;
+      if (target) target.focus();
+    }
+
+    focusAfter(name) {
+      const inputs = this.inputs();
+      const at = inputs.indexOf(this.editable(name));
+      const next = at >= 0 ? inputs[at + 1] : null;
+      if (next) next.focus();
+      else if (this.lists[0]) this.lists[0].table.focus();
     }
 
     buildMenu(entries) {
       if (!entries.length) return null;
       const nav = el('nav', { class: 'window-menu' });
       for (const entry of entries) {
-        const button = el('button', {
+        const item = { entry, inBar: false, unavailable: false };
+        item.button = el('button', {
           type: 'button', text: entry.label,
           data: { event: entry.event || '', action: entry.action || 'C' },
-          onclick: () => this.raise(entry),
+          onclick: () => this.press(item),
         });
-        this.buttons.push({ entry, button });
-        nav.append(button);
+        this.buttons.push(item);
+        nav.append(item.button);
       }
       return nav;
     }
@@ -594,7 +727,12 @@
         const width = this.inputWidth(field, layout);
         if (width) input.maxLength = width;
         if (/^date/.test(field.format || '')) input.placeholder = 'DD/MM/AAAA';
-        input.addEventListener('change', () => { if (field.leave) this.raise(field.leave, { left: field.name }); });
+        // The browser's own change at blur follows Enter's: only a value
+        // not yet checked raises the check.
+        input.addEventListener('change', () => {
+          const control = this.controls.get(field.name);
+          if (field.leave && input.value !== control.shown) this.raise(field.leave, { left: field.name });
+        });
         input.addEventListener('keydown', (event) => this.fieldKey(event, field));
       } else {
         input = el('output', { id, class: 'value' });
@@ -603,14 +741,18 @@
       if (field.format) input.dataset.format = field.format;
       const size = this.inputWidth(field, layout);
       if (size) input.style.setProperty('--chars', String(Math.min(Math.max(size, 2), 60)));
-      this.controls.set(field.name, { field, input, shown: '' });
-      return [label, input];
+      const note = el('span', { id: `${id}-note`, class: 'field-note', hidden: true });
+      this.controls.set(field.name, { field, input, note, shown: '' });
+      return [label, el('div', { class: 'field-cell' }, input, note)];
     }
 
     // Characters the person may type: the record's width, or room for the
     // separators a formatted field shows.
     inputWidth(field, layout) {
       const width = layout.width || 0;
+      if (field.codes) return Math.max(width, ...Object.values(field.codes).map((text) => String(text).length));
+      if (field.format === 'cnpj') return 18;
+      if (field.format === 'cpf') return 14;
       if (/^date/.test(field.format || '')) return 10;
       if (field.format === 'number') {
         const decimals = layout.decimals || 0;
@@ -623,10 +765,16 @@
     fieldKey(event, field) {
       if (event.key !== 'Enter') return;
       const control = this.controls.get(field.name);
-      // Enter on a changed field with a check raises the check, not the button.
+      // Enter on a changed field with a check raises the check, not the
+      // button; once it passes the next input takes the focus.
       if (field.leave && control.input.value !== control.shown) {
         event.preventDefault();
+        state.advance = { win: this, field: field.name };
         control.input.dispatchEvent(new Event('change'));
+        state.advance = null;
+      } else if (!this.buttons.some(({ entry }) => entry.default)) {
+        event.preventDefault();
+        this.focusAfter(field.name);
       }
     }
 
@@ -658,12 +806,26 @@
       }
       for (const name of this.hidden.keys()) this.hidden.set(name, fields[name]);
       for (const list of this.lists) list.update(screen);
+      this.placeRelated(screen);
+    }
+
+    placeRelated(screen) {
       const related = new Map((screen.related || []).map((r) => [r.program, r.exists !== false]));
-      for (const { entry, button } of this.buttons) {
-        const missing = entry.related && related.has(entry.related) && !related.get(entry.related);
-        button.disabled = Boolean(missing);
-        button.title = missing ? 'Esta janela não existe neste sistema.' : '';
+      const bar = [];
+      const more = [];
+      for (const item of this.buttons) {
+        const { entry, button } = item;
+        item.unavailable = Boolean(entry.related && related.has(entry.related) && !related.get(entry.related));
+        if (item.unavailable) button.setAttribute('aria-disabled', 'true');
+        else button.removeAttribute('aria-disabled');
+        if (item.reason) item.reason.hidden = !item.unavailable;
+        if (item.inBar) (item.unavailable ? more : bar).push(button);
       }
+      const same = (parent, nodes) => nodes.length === parent.children.length &&
+        nodes.every((node, i) => parent.children[i] === node);
+      if (!same(this.buttonRow, [...bar, this.more])) this.buttonRow.replaceChildren(...bar, this.more);
+      if (!same(this.moreList, more)) this.moreList.replaceChildren(...more);
+      this.more.hidden = more.length === 0;
     }
 
     // Choices read from a table of the record: its first `count_field` entries.
@@ -699,7 +861,9 @@
           if (!parsed.error) {
             out[name] = parsed.value;
           } else if (strict === '*' || strict === name) {
-            setMessage(`${field.label || name}: ${parsed.error}.`, 'error');
+            const text = `${field.label || name}: ${parsed.error}.`;
+            setMessage(text, 'error');
+            this.markField(name, text);
             input.focus();
             return null;
           } else if (original !== undefined) {
@@ -718,10 +882,12 @@
     // other while each comes back as a screen of this window with no message.
     // `left`: the field being left; `lenient`: a wrong value elsewhere does
     // not stop it (a choice, the list).
-    raise(events, { left, lenient } = {}) {
+    raise(events, { left, lenient, entry } = {}) {
       const [first, ...rest] = eventList(events);
       if (!first) return;
       state.chain = rest.length ? { win: this, steps: rest } : null;
+      const advance = Boolean(left && state.advance && state.advance.win === this && state.advance.field === left);
+      state.origin = { win: this, field: left || null, entry: entry || null, advance };
       const strict = left || (lenient ? null : '*');
       send(this, { action: first.action || 'C', event: first.event || '', close: false },
         { strict, set: first.set, keepMessage: Boolean(left) });
@@ -729,12 +895,13 @@
 
     close() {
       state.chain = null;
+      state.origin = { win: this, field: null, entry: null, advance: false };
       send(this, { action: ' ', event: '', close: true }, { strict: null });
     }
 
     defaultButton() {
       const found = this.buttons.find(({ entry }) => entry.default);
-      if (found && !found.button.disabled) found.button.click();
+      if (found) this.press(found);
     }
 
     isTop() { return state.windows[state.windows.length - 1] === this; }
@@ -756,8 +923,14 @@
 
     build() {
       const list = this.list;
-      this.title = el('h3', { class: 'list-title' });
-      this.table = el('table', { class: 'list', tabIndex: 0, data: { table: list.table } });
+      const id = `l-${this.win.depth}-${list.table}`;
+      this.title = el('h3', { class: 'list-title', id: `${id}-title` });
+      // A grid: one tab stop, arrows move the selected row.
+      this.table = el('table', {
+        class: 'list', tabIndex: 0, role: 'grid', 'aria-readonly': 'true',
+        'aria-labelledby': `${id}-title`, data: { table: list.table },
+      });
+      this.rowId = (n) => `${id}-row-${n}`;
       const head = el('tr');
       for (const column of list.columns || []) {
         head.append(el('th', { text: column.label || column.name, class: column.format === 'number' ? 'num' : undefined }));
@@ -767,7 +940,9 @@
       this.table.append(this.body);
       this.table.addEventListener('keydown', (event) => this.key(event));
       this.table.addEventListener('wheel', (event) => this.wheel(event), { passive: false });
-      const frame = el('div', { class: this.paged ? 'list-frame paged' : 'list-frame' }, this.table);
+      // The table scrolls sideways in its own box; a paged list's bar is beside it.
+      const wrap = el('div', { class: 'list-wrap' }, this.table);
+      const frame = el('div', { class: this.paged ? 'list-frame paged' : 'list-frame' }, wrap);
       if (this.paged) {
         this.spacer = el('div', { class: 'list-spacer' });
         this.scroller = el('div', { class: 'list-scroll', tabIndex: -1, data: { scroll: list.table } }, this.spacer);
@@ -775,7 +950,13 @@
         frame.append(this.scroller);
       }
       this.counter = el('p', { class: 'list-count' });
-      this.node = el('section', { class: 'list-area' }, this.title, frame, this.counter);
+      this.note = el('p', { class: 'list-note', role: 'status', hidden: true });
+      this.node = el('section', { class: 'list-area' }, this.title, frame, this.counter, this.note);
+    }
+
+    setNote(text) {
+      this.note.textContent = text || '';
+      this.note.hidden = !text;
     }
 
     rowsOf(screen) {
@@ -807,8 +988,7 @@
       const fields = screen.fields || {};
       const rows = this.rowsOf(screen);
       if (list.title_field) this.title.textContent = fields[list.title_field] || '';
-      this.title.hidden = !this.title.textContent && !list.label;
-      if (!this.title.textContent && list.label) this.title.textContent = list.label;
+      if (!this.title.textContent.trim()) this.title.textContent = list.label || 'Lista';
       this.count = list.count_field ? Number(fields[list.count_field] || 0) : rows.length;
       this.position = list.position_field ? Number(fields[list.position_field] || 0) : 0;
       this.selected = list.selection_field ? Number(fields[list.selection_field] || 0) : this.selected;
@@ -817,7 +997,8 @@
       this.body.replaceChildren();
       for (let n = 1; n <= total; n += 1) {
         const filled = n <= shown;
-        const row = el('tr', { class: filled ? 'filled' : 'empty', data: { row: String(n) } });
+        const row = el('tr', { class: filled ? 'filled' : 'empty', id: this.rowId(n), data: { row: String(n) } });
+        if (filled) row.setAttribute('aria-selected', String(n === this.selected));
         if (filled && n === this.selected) row.classList.add('selected');
         for (const column of list.columns || []) {
           row.append(el('td', {
@@ -831,8 +1012,18 @@
         }
         this.body.append(row);
       }
+      this.shown = shown;
+      this.markSelected();
       this.counter.textContent = this.count ? `${this.count} linha${this.count === 1 ? '' : 's'}` : 'Nenhuma linha';
       if (this.paged) this.placeScroller();
+    }
+
+    markSelected() {
+      if (this.selected > 0 && this.selected <= (this.shown || 0)) {
+        this.table.setAttribute('aria-activedescendant', this.rowId(this.selected));
+      } else {
+        this.table.removeAttribute('aria-activedescendant');
+      }
     }
 
     placeScroller() {
@@ -852,30 +1043,56 @@
       this.moveTo(top + this.rows);
     }
 
-    // Asks for the page that ends at list row `last`.
-    moveTo(last) {
+    // Asks for the page that ends at list row `last`; `keep`: the page row
+    // selected after the move (0: none).
+    moveTo(last, keep = 0) {
       const first = Math.min(this.rows, this.count);
       const wanted = Math.max(first, Math.min(this.count, last));
-      if (!this.count || wanted === this.position) return;
+      if (!this.count || wanted === this.position) return false;
       this.position = wanted;
-      this.selected = 0;
+      this.selected = keep;
       this.win.raise(this.list.scroll, { lenient: true });
+      return true;
     }
 
     key(event) {
-      const keys = { ArrowDown: 1, ArrowUp: -1, PageDown: this.rows - 1, PageUp: -(this.rows - 1) };
+      const pages = { PageDown: this.rows - 1, PageUp: -(this.rows - 1) };
+      const rows = this.rowsOf(this.win.screen);
       if (event.key === 'Enter' && this.selected) {
         event.preventDefault();
-        this.activate(this.selected, this.rowsOf(this.win.screen)[this.selected - 1]);
+        this.activate(this.selected, rows[this.selected - 1]);
+        return;
+      }
+      if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+        event.preventDefault();
+        this.arrow(event.key === 'ArrowDown' ? 1 : -1, rows);
         return;
       }
       if (!this.paged) return;
-      if (event.key in keys) {
+      if (event.key in pages) {
         event.preventDefault();
-        this.moveTo(this.position + keys[event.key]);
+        this.moveTo(this.position + pages[event.key]);
       } else if (event.key === 'Home' || event.key === 'End') {
         event.preventDefault();
         this.moveTo(event.key === 'Home' ? 0 : this.count);
+      }
+    }
+
+    // Arrows move the selection; past the page's first or last row a paged
+    // list scrolls one row and the row at that edge stays selected.
+    arrow(step, rows) {
+      const shown = this.shown || 0;
+      if (!shown) return;
+      if (!this.selected) {
+        this.select(step > 0 ? 1 : shown, rows[(step > 0 ? 1 : shown) - 1]);
+        return;
+      }
+      const next = this.selected + step;
+      if (next >= 1 && next <= shown) {
+        this.select(next, rows[next - 1]);
+        this.body.rows[next - 1].scrollIntoView({ block: 'nearest' });
+      } else if (this.paged) {
+        this.moveTo(this.position + step, this.selected);
       }
     }
 
@@ -887,7 +1104,12 @@
 
     select(n, row) {
       this.selected = n;
-      for (const tr of this.body.rows) tr.classList.toggle('selected', tr.dataset.row === String(n));
+      for (const tr of this.body.rows) {
+        const on = tr.dataset.row === String(n);
+        tr.classList.toggle('selected', on);
+        if (tr.classList.contains('filled')) tr.setAttribute('aria-selected', String(on));
+      }
+      this.markSelected();
       for (const [field, column] of Object.entries(this.list.select_into || {})) {
         const declared = (this.list.columns || []).find((c) => c.name === column);
         if (declared) this.win.hidden.set(field, this.cellRaw(row, declared));
@@ -902,9 +1124,13 @@
       return row ? row[column.name] : '';
     }
 
+    // A double click or Enter on a row: the window's row action (one of
+    // its buttons, `row_action`), else the list's own `activate` event.
     activate(n, row) {
       this.select(n, row);
-      if (this.list.activate) this.win.raise(this.list.activate, { lenient: true });
+      const item = this.list.row_action && this.win.buttons.find(({ entry }) => entry.event === this.list.row_action);
+      if (item) this.win.press(item);
+      else if (this.list.activate) this.win.raise(this.list.activate, { lenient: true });
     }
 
     answerFields() {
@@ -926,6 +1152,7 @@
   function send(win, answer, how) {
     const post = () => {
       if (!win.isTop() || state.dead) return;
+      win.clearMarks();
       const fields = win.answerFields(how.strict);
       if (!fields) { state.chain = null; return; }
       Object.assign(fields, how.set || {});
@@ -942,18 +1169,22 @@
 
   async function showScreen(screen) {
     const depth = Math.max(1, Number(screen.depth) || 1);
-    // Windows deeper than this screen have returned to their caller.
+    // Windows deeper than this screen have returned to their caller, which
+    // takes the focus back where it was.
+    const returned = state.windows.length > depth;
     while (state.windows.length > depth) state.windows.pop().node.remove();
     let win = state.windows[depth - 1];
     if (!win || win.program !== screen.program) {
       if (win) win.node.remove();
       const set = await loadScreenset(screen.screenset, screen.program);
+      const caller = state.windows[depth - 2];
+      if (caller && caller.node.contains(document.activeElement)) caller.returnFocus = document.activeElement;
       win = new Window(screen, set);
       state.windows[depth - 1] = win;
       state.windows.length = depth;
       $('desk').append(win.node);
       win.update(screen);
-      focusFirst(win.node);
+      win.focusFirst();
       const opening = eventList(set.open);
       if (opening.length) state.chain = { win, steps: opening };
     } else {
@@ -965,13 +1196,19 @@
       w.node.classList.toggle('covered', covered);
       w.node.dataset.active = covered ? 'false' : 'true';
     });
+    // Only once it is no longer inert can the caller take the focus back.
+    if (returned && win.returnFocus && win.returnFocus.isConnected) win.returnFocus.focus();
     show('menu', false);
     const fields = screen.fields || {};
     const hasMessage = fields['COD-MENSAGEM'] && fields['COD-MENSAGEM'] !== NO_MESSAGE;
+    const origin = state.origin && state.origin.win === win ? state.origin : null;
+    let text = '';
     if (screen.refused) {
-      setMessage(`Valor recusado: ${screen.refused}`, 'error');
+      text = `Valor recusado: ${screen.refused}`;
+      setMessage(text, 'error');
     } else if (hasMessage) {
-      setMessage(fields['TEXTO-MENSAGEM'] || `Mensagem ${fields['COD-MENSAGEM']}`, 'notice');
+      text = fields['TEXTO-MENSAGEM'] || `Mensagem ${fields['COD-MENSAGEM']}`;
+      setMessage(text, 'notice');
     } else {
       setMessage('');
     }
@@ -979,6 +1216,12 @@
     if (screen.refused || hasMessage) {
       state.chain = null;
       state.pending = null;
+      state.origin = null;
+      // The refused value, or the field whose check answered, says so.
+      const named = screen.refused && /^([A-Z0-9-]+):/.exec(screen.refused);
+      const field = (named && win.editable(named[1]) && named[1]) || (origin && origin.field);
+      if (field && win.markField(field, text)) win.editable(field)?.focus();
+      else if (origin && origin.entry) win.noteAt(origin.entry.note_at, text);
     } else if (state.chain && state.chain.win === win && state.chain.steps.length) {
       const next = state.chain.steps.shift();
       if (!state.chain.steps.length) state.chain = null;
@@ -986,8 +1229,24 @@
         { strict: null, set: next.set, keepMessage: true });
     } else {
       state.chain = null;
+      state.origin = null;
+      if (origin && !returned) finished(win, origin);
     }
     document.body.dataset.screens = String(Number(document.body.dataset.screens || 0) + 1);
+  }
+
+  // The events of a field, a button or a row came back clean: Enter moves
+  // on; a button that did nothing visible says why (`quiet`).
+  function finished(win, origin) {
+    if (origin.advance && origin.field) win.focusAfter(origin.field);
+    const quiet = origin.entry && origin.entry.quiet;
+    if (quiet && !(quiet.from_menu_only && win.depth > 1)) {
+      const fields = win.screen.fields || {};
+      const text = String(quiet.text || '').replace(/\{([A-Z0-9-]+)\}/g, (all, name) =>
+        String(fields[name] ?? '').trim());
+      setMessage(text, 'notice');
+      win.noteAt(origin.entry.note_at, text);
+    }
   }
 
   function closeAllWindows() {
@@ -1028,7 +1287,20 @@
     $('alert-ok').addEventListener('click', (event) => { event.preventDefault(); acknowledge(); });
     $('alert').addEventListener('cancel', (event) => { event.preventDefault(); acknowledge(); });
     $('dead-again').addEventListener('click', () => window.location.reload());
+    // Esc closes a nested window (message boxes handle their own).
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape' || event.defaultPrevented || state.alertOpen || $('about').open) return;
+      const top = state.windows[state.windows.length - 1];
+      if (!top || top.depth < 2 || state.busy) return;
+      event.preventDefault();
+      top.close();
+    });
     window.addEventListener('pagehide', closeOnLeave);
+    // The window's buttons stick just above the message lines, however tall.
+    const footer = $('bottom');
+    const measure = () => document.documentElement.style.setProperty('--footer-height', `${footer.offsetHeight}px`);
+    new ResizeObserver(measure).observe(footer);
+    measure();
     start();
   });
 })();

@@ -11,8 +11,11 @@ export async function generateGb1000(tab, server, user) {
   assert.equal(await tab.value('DESCRICAO'), 'MOTOBOMBA 2CV COMPLETA');
   assert.equal(await tab.value('UNID-MEDIDA'), 'PC');
   assert.equal(await tab.value('REVISAO'), 'A');
+  // Codes are shown by their meaning.
+  assert.equal(await tab.value('PROCEDENCIA'), 'Fabricado');
+  assert.equal(await tab.value('TIPO-PROC'), 'Fabricado');
   // The revision's check followed the item's: the engineering data is there.
-  assert.equal(await tab.value('IND-ESTRUTURA'), 'S');
+  assert.equal(await tab.value('IND-ESTRUTURA'), 'Sim');
   assert.equal(await tab.value('COD-ENG-B'), 'FO-GB1000');
 
   await tab.fill('COD-APLICACAO', 'PROJ-BOMBAS');

@@ -5,7 +5,8 @@
 // message line). Every step waits for the page to be idle again, never for a
 // fixed time.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
@@ -160,6 +161,15 @@ export class Server {
   }
 }
 
+let axeText = null;
+function axeSource() {
+  if (axeText === null) {
+    const require = createRequire(import.meta.url);
+    axeText = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  }
+  return axeText;
+}
+
 export async function launchBrowser() {
   const args = [];
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
@@ -297,9 +307,46 @@ export class Tab {
     return text;
   }
 
-  async screenshot(name) {
+  // The whole page, or (`fullPage` false) what the screen shows.
+  async screenshot(name, { fullPage = true } = {}) {
     mkdirSync(screenshotDir, { recursive: true });
-    await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`), fullPage: true });
+    await this.page.screenshot({ path: path.join(screenshotDir, `${name}.png`), fullPage });
+  }
+
+  // The serious and critical accessibility faults axe-core finds in the
+  // page as it stands, as "rule: target" lines. axe's source is evaluated
+  // through the driver, which the page's script policy does not govern.
+  async accessibilityFaults() {
+    if (!(await this.page.evaluate(() => typeof window.axe === 'object'))) {
+      await this.page.evaluate(axeSource());
+    }
+    const faults = await this.page.evaluate(async () => {
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .flatMap((v) => v.nodes.map((node) => `${v.id}: ${node.target.join(' ')}`));
+    });
+    return faults;
+  }
+
+  // What a person sees of the page at its size, scrolled to the top: the
+  // page's own sideways overflow (pixels), and whether `selector` is in
+  // sight and not covered by anything.
+  async sight(selector) {
+    return this.page.evaluate((wanted) => {
+      window.scrollTo(0, 0);
+      const root = document.documentElement;
+      const out = { overflow: root.scrollWidth - root.clientWidth, visible: null };
+      const target = wanted && document.querySelector(wanted);
+      if (target) {
+        const box = target.getBoundingClientRect();
+        const x = box.left + box.width / 2;
+        const y = box.top + box.height / 2;
+        const hit = x >= 0 && y >= 0 && x < window.innerWidth && y < window.innerHeight &&
+          document.elementFromPoint(x, y);
+        out.visible = Boolean(hit && (hit === target || target.contains(hit)));
+      }
+      return out;
+    }, selector || null);
   }
 
   async close() { await this.context.close(); }

@@ -1,9 +1,10 @@
 // The stock-lot inquiry INQP7030 in the browser, on the demo database: an
-// accented location found and listed, a message that does not stick, a value
-// the record cannot hold refused, the 30 lots of ALM-04 paged through the
-// scroll bar and the keys, a row selected, the related windows the system
-// does not have disabled, the about box, and the order kept for the next
-// opening.
+// accented location found and listed, a lot without validity listed under
+// every filter as "sem validade", a message that does not stick, a value the
+// record cannot hold refused, the 30 lots of ALM-04 paged through the scroll
+// bar and the keys, rows selected with the arrows, the related windows the
+// system does not have in a menu of their own saying so, the about box, and
+// the order kept for the next opening.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { setUp } from './harness.mjs';
@@ -40,13 +41,27 @@ test('INQP7030: an accented location is found and its lots listed with their acc
   assert.equal(rows.length, 2);
   const steel = rows.find((row) => row[0] === 'MP-3500');
   assert.ok(steel, JSON.stringify(rows));
-  assert.deepEqual(steel, ['MP-3500', 'AÇO-GALV-Nº18', '00/00/0000', '20/11/2026',
+  assert.deepEqual(steel, ['MP-3500', 'AÇO-GALV-Nº18', 'sem validade', '20/11/2026',
     'CHAPA DE AÇO GALVANIZADO Nº 18 - ÚLTIMA REMESSA', 'KG', '340,250']);
   assert.ok(rows.some((row) => row[1] === 'LOTE-SÃO-JOSÉ'), JSON.stringify(rows));
   // Page rows past the list are empty and cannot be chosen.
   assert.equal(await tab.row(3).getAttribute('class'), 'empty');
   assert.equal(await tab.row(3).locator('td').first().textContent(), '');
   await tab.screenshot('inqp7030-deposito-a');
+
+  // A lot without validity is listed under every filter, and the filters say so.
+  const filters = await tab.field('FILTRO-LOTE').evaluate((select) =>
+    [...select.options].map((option) => option.textContent));
+  assert.deepEqual(filters, ['Todos os lotes', 'Lotes vencidos e lotes sem validade',
+    'Lotes a vencer e lotes sem validade']);
+  for (const filter of ['V', 'A']) {
+    await tab.choose('FILTRO-LOTE', filter);
+    await tab.press('CARREGA-GRUPO');
+    const listed = await tab.table();
+    assert.ok(listed.some((row) => row[1] === 'AÇO-GALV-Nº18' && row[2] === 'sem validade'),
+      `${filter}: ${JSON.stringify(listed)}`);
+  }
+  await tab.choose('FILTRO-LOTE', 'T');
 
   // An unknown location shows its message; the next event starts clean.
   await tab.fill('LOCALIZACAO', 'ALM-99');
@@ -84,9 +99,18 @@ test('INQP7030: 30 lots paged 22 at a time by the scroll bar, the keys and the w
   await list.press('PageDown');
   await tab.idle();
   assert.deepEqual(await lots(tab), giro(9, 30), 'PageDown stops at the last row');
+  // Arrows select rows; above the page's first row the list scrolls a row.
+  await list.press('ArrowUp');
+  assert.equal(await list.locator('tr.selected').getAttribute('data-row'), '22');
+  await list.press('ArrowDown');
+  assert.equal(await list.locator('tr.selected').getAttribute('data-row'), '22');
+  assert.deepEqual(await lots(tab), giro(9, 30));
+  for (let n = 0; n < 21; n += 1) await list.press('ArrowUp');
+  assert.equal(await list.locator('tr.selected').getAttribute('data-row'), '1');
   await list.press('ArrowUp');
   await tab.idle();
   assert.deepEqual(await lots(tab), giro(8, 29));
+  assert.equal(await list.locator('tr.selected td:nth-child(2)').textContent(), 'GIRO-2026-008');
   await list.press('Home');
   await tab.idle();
   assert.deepEqual(await lots(tab), giro(1, 22));
@@ -102,16 +126,19 @@ test('INQP7030: 30 lots paged 22 at a time by the scroll bar, the keys and the w
   await tab.idle();
   assert.deepEqual(await lots(tab), giro(6, 27));
 
-  // A row chosen; the item window it would open is not part of the system.
+  // A row chosen; the item window it would open is not part of the system:
+  // its button waits in the menu of the others, and the row says why.
   await tab.row(3).click();
   assert.match(await tab.row(3).getAttribute('class'), /selected/);
+  const more = tab.window().locator('.more-related');
   for (const event of ['WIN-INQP7010', 'WIN-INQP7200', 'WIN-INQP7300']) {
-    assert.ok(await tab.button(event).isDisabled(), event);
+    assert.equal(await more.locator(`button[data-event="${event}"]`).getAttribute('aria-disabled'), 'true', event);
   }
   await tab.row(3).dblclick();
   await tab.idle();
   assert.equal(await tab.page.locator('[data-window]').count(), 1);
-  assert.equal(await tab.message(), '');
+  assert.equal(await tab.message(), 'Item do lote: não disponível neste sistema.');
+  assert.equal(await tab.window().locator('.list-note').textContent(), 'Item do lote: não disponível neste sistema.');
   await tab.screenshot('inqp7030-alm-04');
 
   await tab.window().locator('[data-event="SOBRE"]').click();

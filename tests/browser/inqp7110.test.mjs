@@ -1,8 +1,9 @@
 // INQP7110, the purchase-requisition window, in the browser on the demo
 // database: opened from the menu with its fourteen related inquiries in a
-// drop-down and no requisition; a requisition typed in and read, one not on
-// file refused on the message line; an option chosen binds its program, and
-// confirming it opens nothing since none of those windows is in the system.
+// drop-down and no requisition; a requisition typed in and read, its codes
+// by their meaning, one not on file refused at its field; an option chosen
+// binds its program, and confirming it opens nothing since none of those
+// windows is in the system, which the page says beside the drop-down.
 import assert from 'node:assert/strict';
 import { onEachDatabase } from './databases.mjs';
 
@@ -37,6 +38,8 @@ onEachDatabase((run) => {
     assert.equal(await tab.value('CAB-RC-12'), 'REPOSIÇÃO DE ESTOQUE MÍNIMO');
     assert.equal(await tab.value('COD-APLICACAO'), 'ESTOQUE');
     assert.equal(await tab.value('CAB-RC-16'), 'ANA SOUZA');
+    assert.equal(await tab.value('CAB-RC-3'), 'Não');
+    assert.equal(await tab.value('CAB-RC-4'), 'Comprada');
     assert.equal(await tab.message(), '');
     await tab.screenshot(run.shot('inqp7110'));
   });
@@ -44,6 +47,7 @@ onEachDatabase((run) => {
   run.test('a requisition not on file is named on the message line', async (tab) => {
     await tab.fill('NUM-RC', '999');
     assert.equal(await tab.message(), 'Requisição de compra não cadastrada');
+    assert.equal(await tab.field('NUM-RC').getAttribute('aria-invalid'), 'true');
     await tab.fill('NUM-RC', '820');
     assert.equal(await tab.message(), '');
     assert.equal(await tab.value('NUM-RC'), '0000000820');
@@ -56,12 +60,16 @@ onEachDatabase((run) => {
     assert.equal(await tab.message(), '');
     await tab.choose('TEXTO-OPCAO', 'Última Cotação do Fornecedor para o Item');
     assert.equal(await tab.value('PGM-OPCAO'), 'INQP8405');
-    // INQP8405 is not in the task register: the window stays, without a message.
+    // INQP8405 is not in the task register: the window stays and the page
+    // says why beside the drop-down.
     await tab.window().locator('button[data-action="P"][data-event="WIN-INQP7110"]').click();
     await tab.idle();
     assert.equal(await tab.window().getAttribute('data-window'), 'INQP7110');
     assert.equal(await tab.page.locator('[data-window]').count(), 1);
-    assert.equal(await tab.message(), '');
+    const why = 'INQP8405: não disponível neste sistema.';
+    assert.equal(await tab.message(), why);
+    const note = await tab.field('TEXTO-OPCAO').getAttribute('aria-describedby');
+    assert.equal(await tab.page.locator(`[id="${note}"]`).textContent(), why);
     assert.equal(await tab.value('NUM-RC'), '0000000820');
   });
 
@@ -73,8 +81,9 @@ onEachDatabase((run) => {
     assert.equal(await tab.message(), '');
   });
 
-  run.test('the related INQP7260 is not in the system and is disabled', async (tab) => {
-    assert.equal(await tab.button('WIN-INQP7260').isDisabled(), true);
+  run.test('the related INQP7260 is not in the system and waits in the menu of the others', async (tab) => {
+    assert.equal(await tab.window().locator('.more-related button[data-event="WIN-INQP7260"]')
+      .getAttribute('aria-disabled'), 'true');
   });
 
   run.test('the about box names the window, its version and date', async (tab) => {

@@ -22,6 +22,10 @@ onEachDatabase((run) => {
     assert.equal(await tab.value('NOME-FORNEC'), 'JOSE DA SILVA ME');
     assert.equal(await tab.value('NUM-CONHEC'), 'CT000005400');
     assert.equal(await tab.value('NOME-TRANSP'), 'EXPRESSO CAMPINAS');
+    assert.equal(await tab.value('TIPO-TRANSP'), 'Transportadora');
+    assert.equal(await tab.value('IND-CGC-CPF-TRANSP'), 'Pessoa jurídica');
+    assert.equal(await tab.value('CGC-TRANSP'), '33.445.566/0001-99');
+    assert.equal(await tab.value('CPF-TRANSP'), '');
     assert.equal(await listTitle(), ascending);
     const rows = await tab.table();
     assert.equal(rows.length, 22);
