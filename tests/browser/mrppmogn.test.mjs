@@ -81,7 +81,7 @@ test('MRPPMOGN: "Gerar ordens" is offered only once every check passed for the v
   const generate = tab.button('WIN-MRPPMOGN', 'P');
   const hint = tab.page.locator('[data-check-hint]');
   assert.ok(await generate.isDisabled());
-  assert.match(await hint.textContent(), /falta conferir Item, Aplicação, Referência, Data de necessidade, Quantidade a fabricar/);
+  assert.match(await hint.textContent(), /^Gerar ordens: falta conferir Item, Revisão, Aplicação, Referência, Data de necessidade, Quantidade a fabricar\. Conferir$/);
 
   // Small letters are taken in capitals; the item's check passes.
   await tab.fill('COD-ITEM', 'gb-1000');
@@ -97,7 +97,7 @@ test('MRPPMOGN: "Gerar ordens" is offered only once every check passed for the v
   await tab.fill('DATA-NEC', '21/02/2027');
   assert.notEqual(await tab.message(), '');
   assert.ok(await generate.isDisabled());
-  assert.match(await hint.textContent(), /falta conferir Data de necessidade\.$/);
+  assert.match(await hint.textContent(), /falta conferir Data de necessidade\. Conferir$/);
   await tab.fill('DATA-NEC', '15/01/2027');
   assert.equal(await tab.message(), '');
   assert.ok(await generate.isEnabled());
@@ -123,7 +123,7 @@ test('MRPPMOGN: "Gerar ordens" is offered only once every check passed for the v
   assert.ok(await generate.isDisabled());
   await tab.fill('COD-ITEM', 'GB-1000');
   assert.ok(await generate.isDisabled());
-  assert.match(await hint.textContent(), /falta conferir Referência, Quantidade a fabricar\.$/);
+  assert.match(await hint.textContent(), /falta conferir Referência, Quantidade a fabricar\. Conferir$/);
   // "Conferir" runs the checks of the fields still to check.
   await tab.page.locator('[data-check-all]').click();
   await tab.page.waitForFunction(() => {
