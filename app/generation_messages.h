@@ -24,6 +24,11 @@ inline constexpr const char* kUnknownFunction = "09038";
 // A field the routine cannot work without is blank or not a number.
 inline constexpr const char* kIncompleteCall = "09039";
 
+// A generation asked for no quantity (the window's own code).
+inline constexpr const char* kNoQuantityRequested = "00239";
+// A generation's need date is no calendar date (SYCONVM's code).
+inline constexpr const char* kNeedDateNotADate = "09089";
+
 // The connection to the database is gone; the run stopped.
 inline constexpr const char* kGenerationConnectionLost = "09070";
 // The user runs the generation under this program already.

@@ -26,16 +26,17 @@ struct ProgramStorage {
 
 ProgramStorage ws;
 
+// Latin-1, as the record holds it (octal escapes: \307 is a C cedilla).
 constexpr std::array<const char*, 7> kDiasDaSemana = {
-    "SEGUNDA-FEIRA", "TERCA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
-    "SEXTA-FEIRA",   "SABADO",      "DOMINGO"};
+    "SEGUNDA-FEIRA", "TER\307A-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA",
+    "SEXTA-FEIRA",   "S\301BADO",      "DOMINGO"};
 
 std::string Description(const fab::DataCivil& data, bool producao, bool administrativo) {
   std::string text = std::string(kDiasDaSemana[static_cast<std::size_t>(fab::DiaDaSemana(data))]) +
                      " " + fab::DataMostrada(data) + " - ";
-  if (producao && administrativo) return text + "PRODUCAO E ADMINISTRACAO";
-  if (producao) return text + "SO PRODUCAO";
-  if (administrativo) return text + "SO ADMINISTRACAO";
+  if (producao && administrativo) return text + "PRODU\xc7\xc3O E ADMINISTRA\xc7\xc3O";
+  if (producao) return text + "S\xd3 PRODU\xc7\xc3O";
+  if (administrativo) return text + "S\xd3 ADMINISTRA\xc7\xc3O";
   return text + "SEM EXPEDIENTE";
 }
 

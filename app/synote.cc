@@ -50,7 +50,7 @@ std::int16_t Run(SynoteParams& p) {
     return 0;
   }
   if (!ReadCatalogue(p.cod_mensagem, p.texto_mensagem)) {
-    p.texto_mensagem.Set("Mensagem " + std::string(p.cod_mensagem.View()) + " nao cadastrada");
+    p.texto_mensagem.Set("Mensagem " + std::string(p.cod_mensagem.View()) + " n\xe3o cadastrada");
   }
   return 0;
 }

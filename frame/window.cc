@@ -45,6 +45,7 @@ std::int16_t Window::Run(WindowParams& params) {
     // and EVENTO-TELA is stale and must not run.
     if (head_.ind_fim->Equals("F")) break;
     ReadSelection();
+    message_detail_.clear();
     Act();
     Note();
   }
@@ -165,7 +166,12 @@ void Window::Command() {
 }
 
 void Window::Note() {
-  if (HasMessage(cod_mensagem())) synote_(cod_mensagem(), texto_mensagem());
+  if (!HasMessage(cod_mensagem())) return;
+  synote_(cod_mensagem(), texto_mensagem());
+  if (message_detail_.empty()) return;
+  std::string text(texto_mensagem().Trimmed());
+  text += ": " + message_detail_;
+  texto_mensagem().Set(text.substr(0, Text<62>::kWidth));
 }
 
 void Window::Busy(const char* function) {

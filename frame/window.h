@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "frame/fields.h"
@@ -150,6 +151,10 @@ class Window {
   bool OpenRelated(std::string_view target);
   // The next screen operation goes on with this window's screenset.
   void Rearm();
+  // What the message of this event is about (the refused value, who holds a
+  // lock): shown after the catalogue's text, ": " between, cut at the
+  // field's width. Kept for the current event only.
+  void SetMessageDetail(std::string_view detail) { message_detail_.assign(detail); }
 
  private:
   struct Head {
@@ -182,6 +187,7 @@ class Window {
   WindowParams* params_ = nullptr;
   std::size_t selected_row_ = 0;
   Window* outer_ = nullptr;  // the window whose step opened this one
+  std::string message_detail_;
 
   // Frame working fields.
   Text<8> pgm_proprio_;

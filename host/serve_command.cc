@@ -90,6 +90,11 @@ int RunServeCommand(const Connection& connection, const ConnectionOptions& conne
     const char* home = std::getenv("FABRICA_HOME");
     front.web_dir = std::string(home != nullptr ? home : ".") + "/web";
   }
+  // Our own worker reads the screensets where the front serves them from.
+  if (front.worker_command == std::vector<std::string>{"/proc/self/exe", "session-worker"}) {
+    front.worker_command.push_back("--web");
+    front.worker_command.push_back(front.web_dir);
+  }
   ServeStore store(connection);
   if (front.max_sessions == 0) {
     // Each session's worker holds a connection of its own. PostgreSQL

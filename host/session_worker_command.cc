@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "serve/channel.h"
 #include "serve/session_worker.h"
@@ -16,6 +18,8 @@ void AddSessionWorkerOptions(CLI::App& command, SessionWorkerOptions* o) {
   command.add_option("--fd", o->fd, "the session socket's file descriptor")
       ->required()
       ->type_name("N");
+  command.add_option("--web", o->web, "the front's folder of the page and the screensets")
+      ->type_name("DIR");
 }
 
 int RunSessionWorkerCommand(const SessionWorkerOptions& o) {
@@ -33,8 +37,13 @@ int RunSessionWorkerCommand(const SessionWorkerOptions& o) {
     std::fprintf(stderr, "fabrica session-worker: --fd %d: %s\n", o.fd, std::strerror(errno));
     return 2;
   }
+  std::string web = o.web;
+  if (web.empty()) {
+    const char* home = std::getenv("FABRICA_HOME");
+    web = std::string(home != nullptr ? home : ".") + "/web";
+  }
   serve::Channel channel(o.fd);
-  return serve::RunSessionWorker(channel);
+  return serve::RunSessionWorker(channel, web);
 }
 
 }  // namespace fab::host

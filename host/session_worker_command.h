@@ -5,12 +5,15 @@
 #ifndef FABRICA_HOST_SESSION_WORKER_COMMAND_H_
 #define FABRICA_HOST_SESSION_WORKER_COMMAND_H_
 
+#include <string>
+
 #include <CLI/CLI.hpp>
 
 namespace fab::host {
 
 struct SessionWorkerOptions {
   int fd = -1;
+  std::string web;  // the front's web folder; empty: $FABRICA_HOME/web
 };
 
 void AddSessionWorkerOptions(CLI::App& command, SessionWorkerOptions* options);

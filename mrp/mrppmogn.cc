@@ -61,7 +61,7 @@ void Steps::Action(Window& window, char action) {
   if (action == 'R') {
     Reload(window);
   } else if (action == 'P' && window.Is(kGenerationEvent)) {
-    Generate(window);
+    if (VerifyRequest(window)) Generate(window);
   } else if (action == 'B' && window.Is(kOrderLockTable)) {
     ReleaseLocks(window, kOrderLockTable);
     ReleaseLocks(window, kSelectionLockTable);
@@ -161,7 +161,7 @@ void Steps::Generate(Window& window) {
   motor_.qtd_ordens.SetZero();
   motor_.qtd_mensagens.SetZero();
   CallEngine(window);
-  ShowResults();
+  ShowResults(window);
   window.HideBusy();
 }
 
@@ -197,7 +197,7 @@ void Steps::CallEngine(Window& window) {
 }
 
 // The first rows of each engine list, with the engine's full counts.
-void Steps::ShowResults() {
+void Steps::ShowResults(Window& window) {
   MrppmognTela& d = dados_;
   const EngineFields& m = motor_;
   for (std::size_t i = 0; i < kShownRows; ++i) d.lista_mensagens[i].Fill(' ');
@@ -219,6 +219,7 @@ void Steps::ShowResults() {
     }
   }
   d.qtd_lista_ordens = m.qtd_ordens;
+  ReadListedOrders(window, ordens);
 }
 
 void Steps::ReleaseLocks(Window& window, const char* table) {
@@ -229,6 +230,7 @@ void Steps::ReleaseLocks(Window& window, const char* table) {
   CallChecked<FAB_PARAM_WIDTHS(REM63010_PARAMETERS)>(
       rem63010_, w_.funcao, context.cod_usuario, window.pgm_proprio(), w_.tabela_bloqueio,
       w_.chave_bloqueio, context.tipo_sgbd, window.environment(), window.connection());
+  if (std::strcmp(table, kSelectionLockTable) == 0) chave_bloqueada_.Fill(' ');
 }
 
 }  // namespace fab::mrppmogn

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/date_services.h"
+#include "app/generation_messages.h"
 #include "app/rem63010.h"
 #include "app/rtn50110.h"
 #include "app/rtn50120.h"
@@ -22,18 +23,23 @@
 namespace fab::mrppmogn {
 
 void Steps::Command(Window& window) {
+  MrppmognTela& d = dados_;
   if (window.Is("APLICACAO")) {
     CheckApplication(window);
+    if (!Ok()) window.SetMessageDetail(d.cod_aplicacao.Trimmed());
   } else if (window.Is("CODIGO-ITEM")) {
     ReadItem(window);
   } else if (window.Is("REV-ITEM")) {
     CheckRevision(window);
+    if (!Ok()) window.SetMessageDetail(d.revisao.Trimmed());
   } else if (window.Is("VAL-REV-ITEM")) {
     ValidateRevision(window);
   } else if (window.Is("LOTE-ITEM")) {
-    CheckReference(window);
+    CheckReference(window, /*registers=*/true);
+    if (!Ok()) window.SetMessageDetail(d.cod_referencia.Trimmed());
   } else if (window.Is("DATA-NEC-OP")) {
     CheckNeedDate(window);
+    if (!Ok()) window.SetMessageDetail(ShownDate(d.data_nec));
   } else if (window.Is("QTD-FABRICAR-OP")) {
     CheckQuantity();
   } else if (window.Is("LOTE-ECONOMICO")) {
@@ -45,6 +51,48 @@ void Steps::Command(Window& window) {
   } else if (window.Is("LE-NUMERO-OP") || window.Is("LE-ERROS")) {
     CallEngine(window);
   }
+}
+
+// Every check of the request on the values the window holds, as the person
+// would have left each field, writing nothing: no default fills a field, no
+// reference is registered, no lock is taken.
+bool Steps::VerifyRequest(Window& window) {
+  MrppmognTela& d = dados_;
+  if (!d.cod_aplicacao.IsBlank()) {
+    CheckApplication(window);
+    if (!Ok()) {
+      window.SetMessageDetail(d.cod_aplicacao.Trimmed());
+      return false;
+    }
+  }
+  CheckItem(window);
+  if (!Ok()) {
+    window.SetMessageDetail(d.cod_item.Trimmed());
+    return false;
+  }
+  CheckRevision(window);
+  if (!Ok()) {
+    window.SetMessageDetail(d.revisao.Trimmed());
+    return false;
+  }
+  ValidateRevision(window);
+  // With engineering errors ignored a revision without its data is taken.
+  if (!Ok() && parametros_.IgnoresEngineeringErrors() == 'S') SetMessage(d.cod_mensagem, "00000");
+  if (!Ok()) return false;
+  CheckReference(window, /*registers=*/false);
+  if (!Ok()) {
+    window.SetMessageDetail(d.cod_referencia.Trimmed());
+    return false;
+  }
+  CheckNeedDate(window);
+  if (!Ok()) {
+    window.SetMessageDetail(ShownDate(d.data_nec));
+    return false;
+  }
+  CheckQuantity();
+  if (Ok()) CheckEconomicLot();
+  if (Ok()) CheckMultiple();
+  return Ok() && HoldsSelectionLock(window);
 }
 
 void Steps::CheckApplication(Window& window) {
@@ -64,7 +112,45 @@ void Steps::CheckApplication(Window& window) {
   if (Ok() && a.ind_producao.Equals("N")) SetMessage(dados_.cod_mensagem, kApplicationRefused);
 }
 
+// Leaving the item: its data comes in, the revision, the reference and the
+// quantity take their defaults. A refused item leaves none of the previous
+// item's data on the screen.
 void Steps::ReadItem(Window& window) {
+  MrppmognTela& d = dados_;
+  CheckItem(window);
+  if (!Ok()) {
+    ClearItemData();
+    window.SetMessageDetail(d.cod_item.Trimmed());
+    return;
+  }
+  d.revisao = w_.rev_atual;
+  if (parametros_.UsesItemReference()) ReadItemReference(window);
+  if (Ok()) DefaultQuantity();
+}
+
+void Steps::ClearItemData() {
+  MrppmognTela& d = dados_;
+  for (Text<1>* one : {&d.procedencia, &d.tipo_proc}) one->Fill(' ');
+  d.descricao.Fill(' ');
+  d.unid_medida.Fill(' ');
+  d.revisao.Fill(' ');
+  d.prz_entrega.SetZero();
+  d.ciclo_fab.SetZero();
+  d.lt_economico.SetZero();
+  d.ped_multiplo.SetZero();
+  ClearEngineering();
+}
+
+void Steps::ClearEngineering() {
+  MrppmognTela& d = dados_;
+  d.ind_estrutura.Fill(' ');
+  d.cod_eng_a.Fill(' ');
+  d.cod_eng_b.Fill(' ');
+  d.cod_eng_c.Fill(' ');
+}
+
+// The item's checks through the routines, which fill its data.
+void Steps::CheckItem(Window& window) {
   ContextoChamada& c = window.received();
   MrppmognTela& d = dados_;
   w_.funcao.Set("1");
@@ -98,13 +184,8 @@ void Steps::ReadItem(Window& window) {
       rtn50170_, w_.funcao, w_.reservado, d.procedencia, d.tipo_proc, d.cod_mensagem, c.tipo_sgbd,
       window.environment(), window.connection());
   if (!Ok()) return;
-  if (d.tipo_proc.Equals("C") && parametros_.RefusesBoughtItems()) {
+  if (d.tipo_proc.Equals("C") && parametros_.RefusesBoughtItems())
     SetMessage(d.cod_mensagem, kBoughtItemRefused);
-    return;
-  }
-  d.revisao = w_.rev_atual;
-  if (parametros_.UsesItemReference()) ReadItemReference(window);
-  if (Ok()) DefaultQuantity();
 }
 
 void Steps::ReadItemReference(Window& window) {
@@ -140,8 +221,15 @@ void Steps::CheckRevision(Window& window) {
         w_.observacao, d.cod_mensagem, c.cod_empresa, c.cod_unidade, c.tipo_sgbd,
         window.environment(), window.connection());
   }
-  if (Ok() && parametros_.IgnoresEngineeringErrors() == 'N' && made)
-    d.ind_estrutura.Set(ReadEngineering(window) ? "S" : "N");
+  if (!Ok()) {
+    ClearEngineering();
+    return;
+  }
+  if (parametros_.IgnoresEngineeringErrors() == 'N' && made) {
+    const bool found = ReadEngineering(window);
+    if (!found) ClearEngineering();
+    d.ind_estrutura.Set(found ? "S" : "N");
+  }
 }
 
 // With engineering errors ignored a revision without engineering data is
@@ -169,7 +257,8 @@ bool Steps::ReadEngineering(Window& window) {
   return Ok();
 }
 
-void Steps::CheckReference(Window& window) {
+// `registers`: a valid reference is registered when the parameters ask.
+void Steps::CheckReference(Window& window, bool registers) {
   MrppmognTela& d = dados_;
   if (d.cod_referencia.IsBlank()) return;
   ContextoChamada& c = window.received();
@@ -177,7 +266,8 @@ void Steps::CheckReference(Window& window) {
   CallChecked<FAB_PARAM_WIDTHS(RTN50210_PARAMETERS)>(
       rtn50210_, w_.funcao, d.cod_item, d.cod_referencia, w_.ind_padrao, d.cod_mensagem,
       c.cod_empresa, c.cod_unidade, c.tipo_sgbd, window.environment(), window.connection());
-  if (!Ok() || d.cod_referencia.IsBlank() || !parametros_.RegistersReference()) return;
+  if (!Ok() || !registers || d.cod_referencia.IsBlank() || !parametros_.RegistersReference())
+    return;
   w_.funcao.Set("2");
   w_.num_op_zero.SetZero();
   CallChecked<FAB_PARAM_WIDTHS(RTN50240_PARAMETERS)>(
@@ -227,6 +317,7 @@ void Steps::CheckMultiple() {
 }
 
 // The item's reference is held for this user until "B" or the window's end.
+// Someone else holding it is named.
 void Steps::LockSelection(Window& window) {
   MrppmognTela& d = dados_;
   if (d.cod_referencia.IsBlank()) return;
@@ -243,6 +334,28 @@ void Steps::LockSelection(Window& window) {
       rtn50360_, w_.funcao, w_.modo_bloqueio, c.cod_usuario, window.pgm_proprio(),
       w_.tabela_bloqueio, w_.chave_bloqueio, d.cod_mensagem, c.cod_empresa, c.cod_unidade,
       c.tipo_sgbd, window.environment(), window.connection());
+  if (Ok()) {
+    chave_bloqueada_ = w_.chave_bloqueio;
+  } else if (d.cod_mensagem.View() == kLockHeld) {
+    SetMessage(d.cod_mensagem, kSelectionHeld);
+    window.SetMessageDetail(LockHolder(window, kSelectionLockTable, w_.chave_bloqueio));
+  }
+}
+
+// A reference given, the lock this window took on item and reference must
+// be the one for the values now in the fields.
+bool Steps::HoldsSelectionLock(Window& window) {
+  MrppmognTela& d = dados_;
+  if (d.cod_referencia.IsBlank()) return true;
+  Text<80> key;
+  key.Fill(' ');
+  std::memcpy(key.bytes, d.cod_item.bytes, sizeof d.cod_item);
+  std::memcpy(key.bytes + sizeof d.cod_item, d.cod_referencia.bytes, sizeof d.cod_referencia);
+  if (key.View() == chave_bloqueada_.View()) return true;
+  const std::string holder = LockHolder(window, kSelectionLockTable, key);
+  SetMessage(d.cod_mensagem, holder.empty() ? kSelectionNotLocked : kSelectionHeld);
+  window.SetMessageDetail(holder.empty() ? std::string(d.cod_referencia.Trimmed()) : holder);
+  return false;
 }
 
 }  // namespace fab::mrppmogn

@@ -9,6 +9,8 @@
 #define FABRICA_MRP_MRPPMOGN_STEPS_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/planning_parameters.h"
@@ -29,11 +31,23 @@ inline constexpr const char* kBoughtItemRefused = "00019";
 inline constexpr const char* kNoQuantity = "00239";
 inline constexpr const char* kBelowEconomicLot = "00240";
 inline constexpr const char* kNotAMultiple = "00236";
+// Someone else holds the item and reference; the holder follows the text.
+inline constexpr const char* kSelectionHeld = "09093";
+// A generation with a reference needs this window's lock on item and
+// reference, taken as the reference is left.
+inline constexpr const char* kSelectionNotLocked = "09094";
 
 // The engine's name for a generation, and the table names of the locks.
 inline constexpr const char* kGenerationEvent = "WIN-MRPPMOGN";
 inline constexpr const char* kSelectionLockTable = "CGQVSELO";
 inline constexpr const char* kOrderLockTable = "CPRAOPSF";
+
+// DDMMYYYY as the person types it, DD/MM/YYYY.
+inline std::string ShownDate(const Digits<8>& dmy) {
+  const std::string_view v = dmy.View();
+  return std::string(v.substr(0, 2)) + "/" + std::string(v.substr(2, 2)) + "/" +
+         std::string(v.substr(4, 4));
+}
 
 // At most this many rows of each engine list are shown.
 inline constexpr std::size_t kShownRows = 999;
@@ -134,24 +148,40 @@ class Steps : public WindowSteps {
   void ReadPlanningParameters(Window& window);
   void Generate(Window& window);
   void CallEngine(Window& window);
-  void ShowResults();
+  void ShowResults(Window& window);
   void ReleaseLocks(Window& window, const char* table);
   void TakeMergeOption();
 
   // mrppmogn_checks.cc
   void CheckApplication(Window& window);
   void ReadItem(Window& window);
+  void CheckItem(Window& window);
   void ReadItemReference(Window& window);
   void DefaultQuantity();
   void CheckRevision(Window& window);
   void ValidateRevision(Window& window);
   bool ReadEngineering(Window& window);
-  void CheckReference(Window& window);
+  void CheckReference(Window& window, bool registers);
   void CheckNeedDate(Window& window);
   void CheckQuantity();
   void CheckEconomicLot();
   void CheckMultiple();
   void LockSelection(Window& window);
+  void ClearItemData();
+  void ClearEngineering();
+
+  // "P" checks the request as it stands before anything is written: each
+  // check of the fields in the window's order, reading only, the first
+  // message stopping it.
+  bool VerifyRequest(Window& window);
+  bool HoldsSelectionLock(Window& window);
+
+  // mrppmogn_reads.cc: what the window reads itself.
+  // Who holds `key` of `table` in the lock register ("USER em PROGRAM"), or "".
+  std::string LockHolder(Window& window, const char* table, const Text<80>& key);
+  // Start date, need date, parent order and the parent's item of each listed
+  // order, from the orders written.
+  void ReadListedOrders(Window& window, std::size_t rows);
 
   bool Ok() const { return !HasMessage(dados_.cod_mensagem); }
 
@@ -160,6 +190,13 @@ class Steps : public WindowSteps {
   RoutineFields w_;
   EngineFields motor_;
   Text<21> data_hoje_;
+  // The item and reference this window holds locked (CGQVSELO key), blank
+  // when none.
+  Text<80> chave_bloqueada_;
+  // Read by the window's own statements.
+  std::int16_t status_ = 0;
+  Binary4 handle_comando_;
+  CallSite sysqler_{"PGMS\\SYSQLER.DLL"};
 
   CallSite sytoday_{"PGMS\\SYTODAY.DLL"};
   CallSite rtn50310_{"PGMS\\RTN\\RTN50310.DLL"};

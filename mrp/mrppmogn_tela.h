@@ -49,7 +49,7 @@
   X(num_op_selec, "NUM-OP-SELEC", fab::Text<10>)                        \
   X(marcas_resultado, "MARCAS-RESULTADO", fab::Table<fab::Text<1>, 19>) \
   X(qtd_lista_ordens, "QTD-LISTA-ORDENS", fab::Digits<5>)               \
-  X(lista_ordens, "LISTA-ORDENS", fab::Table<fab::Text<113>, 999>)      \
+  X(lista_ordens, "LISTA-ORDENS", fab::Table<fab::Text<155>, 999>)      \
   X(item_selec, "ITEM-SELEC", fab::Text<16>)                            \
   X(qtd_lista_mensagens, "QTD-LISTA-MENSAGENS", fab::Digits<5>)         \
   X(lista_mensagens, "LISTA-MENSAGENS", fab::Table<fab::Text<80>, 999>)

@@ -29,6 +29,7 @@ struct EngineConstants {
   fab::Text<1> tipo_op_p{"P"};
   fab::Text<1> sim{"S"};
   fab::Text<1> espaco{""};
+  fab::Text<1> funcao_1{"1"};
   fab::Text<1> funcao_4{"4"};
   fab::Text<2> funcao_1f{"1F"};
   fab::Text<1> tipo_ordem_f{"F"};
@@ -65,6 +66,7 @@ struct EngineStorage {
   fab::CallSite syauxd01{"PGMS\\SYAUXD01.DLL"};
   fab::CallSite sytoday{"PGMS\\SYTODAY.DLL"};
   fab::CallSite synote{"PGMS\\SYNOTE.DLL"};
+  fab::CallSite rtn50110{"PGMS\\RTN\\RTN50110.DLL"};
   fab::CallSite rtn50280{"PGMS\\RTN\\RTN50280.DLL"};
   fab::CallSite rtn50320{"PGMS\\RTN\\RTN50320.DLL"};
   fab::CallSite add61010{"PGMS\\ADD\\ADD61010.DLL"};
@@ -74,6 +76,10 @@ struct EngineStorage {
   EngineConstants k;
   fab::Text<21> data_hora;  // SYTODAY's answer
   fab::Text<62> texto_mensagem;
+  // RTN50110's answer for the requested item, read only to know it is on file.
+  fab::Text<55> item_descricao;
+  fab::Text<4> item_unidade;
+  fab::Text<2> item_sts_docum;
   fab::Digits<8> data_efetiva;
   fab::Digits<8> data_liberacao;
   fab::Digits<8> data_alteracao;

@@ -1,5 +1,7 @@
 // One run of the engine: the requested order, then passes over the order
 // list until a pass creates nothing, then the rounding of merged orders.
+#include "app/generation_messages.h"
+#include "app/rtn50110.h"
 #include "app/rtn50280.h"
 #include "app/rtn50320.h"
 #include "app/window_services.h"
@@ -56,6 +58,24 @@ void CreateRequestedOrder(EngineStorage& ws, MrpvmognParams& p) {
   fab::ComputeStartDate(ws.sites.rtn50260, p, ws.k.seq_pedida, p.tipo_proc, p.data_nec,
                         p.prz_entrega, p.ciclo_fab, o.data_ini);
   if (Ok(p)) CreateOrder(ws, p, kNoParent);
+}
+
+// A request the engine cannot honour is refused before anything is
+// written: an item not on file, no quantity, a need date that is no date.
+bool Honourable(EngineStorage& ws, MrpvmognParams& p) {
+  if (p.qtd_fabricar.Scaled() == 0 || !p.qtd_fabricar.IsNumeric()) {
+    fab::SetMessage(p.cod_mensagem, kNoQuantityRequested);
+    return false;
+  }
+  fab::DataCivil date;
+  if (!fab::DataDoCampoDmy(p.data_nec, &date)) {
+    fab::SetMessage(p.cod_mensagem, kNeedDateNotADate);
+    return false;
+  }
+  fab::CallChecked<FAB_PARAM_WIDTHS(RTN50110_PARAMETERS)>(
+      ws.rtn50110, ws.k.funcao_1, p.cod_item, ws.item_descricao, ws.item_unidade, ws.item_sts_docum,
+      p.cod_mensagem, p.cod_empresa, p.cod_unidade, p.tipo_sgbd, p.ambiente_odbc, p.conexao_odbc);
+  return Ok(p);
 }
 
 void ClearWorkList(EngineStorage& ws) {
@@ -206,6 +226,7 @@ void RunGeneration(EngineStorage& ws, MrpvmognParams& p) {
   ws.ancestry.Clear();
   fab::SetMessage(p.cod_mensagem, "00000");
   ClearLists(ws, p);
+  if (!Honourable(ws, p)) return;
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   fab::RunRegister runs(db, p.matricula, p.programa);
   if (!fab::StartRun("MRPVMOGN", runs, p)) return;

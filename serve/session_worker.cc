@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "host/connection.h"
 #include "host/window_start.h"
 #include "serve/screen_message.h"
+#include "serve/screenset_inputs.h"
 
 namespace fab::serve {
 namespace {
@@ -69,7 +72,7 @@ bool TextMember(const json& message, const char* key, std::size_t width, std::st
 // kept and goes with the next message; a message box waits for the person.
 class Worker : public ScreenOperation, public ShownList {
  public:
-  explicit Worker(Channel& channel) : channel_(channel) {}
+  Worker(Channel& channel, std::string web_dir) : channel_(channel), web_dir_(std::move(web_dir)) {}
 
   int Serve();
 
@@ -89,8 +92,12 @@ class Worker : public ScreenOperation, public ShownList {
   static std::string CheckAnswer(const json& answer, std::string* action, std::string* event,
                                  bool* close);
   json TakeShown();
+  // What an answer may set in the screenset's window, read once a session.
+  const ScreensetInputs& InputsOf(const std::string& screenset);
 
   Channel& channel_;
+  std::string web_dir_;
+  std::map<std::string, ScreensetInputs> inputs_;
   host::Connection connection_;
   host::MenuCaller caller_;
   bool ending_ = false;  // "end" came or the front went away: windows close
@@ -153,6 +160,12 @@ void Worker::Stop(Incoming why) {
 
 json Worker::TakeShown() {
   return ShownJson(Take());
+}
+
+const ScreensetInputs& Worker::InputsOf(const std::string& screenset) {
+  const auto found = inputs_.find(screenset);
+  if (found != inputs_.end()) return found->second;
+  return inputs_.emplace(screenset, ReadScreensetInputs(web_dir_, screenset)).first->second;
 }
 
 int Worker::Serve() {
@@ -336,7 +349,18 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
         continue;
       }
       const auto fields = message.find("fields");
-      Status applied = ApplyAnswerFields(fields != message.end() ? *fields : json(), record);
+      json taken;
+      const std::string undeclared =
+          TakeDeclaredFields(InputsOf(MessageText(control.nome_tela.View())),
+                             fields != message.end() ? *fields : json(), &taken);
+      // The record's own refusals come first; a field the window only shows
+      // is refused after, with the record put back as it was.
+      const std::string before(record.bytes, record.size);
+      Status applied = ApplyAnswerFields(taken, record);
+      if (applied.ok() && !undeclared.empty()) {
+        std::memcpy(record.bytes, before.data(), before.size());
+        applied = Status::Error(undeclared + ": the window only shows it");
+      }
       if (!applied.ok()) {
         refused = applied.message();
         break;
@@ -375,8 +399,8 @@ void Worker::Alert(std::string_view text) {
 
 }  // namespace
 
-int RunSessionWorker(Channel& channel) {
-  Worker worker(channel);
+int RunSessionWorker(Channel& channel, const std::string& web_dir) {
+  Worker worker(channel, web_dir);
   return worker.Serve();
 }
 

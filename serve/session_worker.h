@@ -13,15 +13,18 @@
 #ifndef FABRICA_SERVE_SESSION_WORKER_H_
 #define FABRICA_SERVE_SESSION_WORKER_H_
 
+#include <string>
+
 #include "serve/channel.h"
 
 namespace fab::serve {
 
 // Serves the session on `channel` until it ends. Installs its screen
 // operation and window services for that time, so one session at a time
-// per process. Returns the process's exit
-// status: 0 when the session ended, 1 when "hello" failed.
-int RunSessionWorker(Channel& channel);
+// per process. An answer sets only the fields the window's screenset in
+// `web_dir`/screens lets it set (serve/screenset_inputs.h). Returns the
+// process's exit status: 0 when the session ended, 1 when "hello" failed.
+int RunSessionWorker(Channel& channel, const std::string& web_dir);
 
 }  // namespace fab::serve
 

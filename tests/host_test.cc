@@ -648,7 +648,7 @@ const CallCase kCalls[] = {
     {"MessageText",
      "SYNOTE",
      {"COD-MENSAGEM=00195"},
-     {"TEXTO-MENSAGEM=Ordem de producao nao encontrada"}},
+     {"TEXTO-MENSAGEM=Ordem de produção não encontrada"}},
     {"TaskPath",
      "SYTASKS",
      {"FUNCAO-TAREFA=I", "PGM-DESTINO=INQP7030", "COD-USUARIO=ana"},
@@ -1050,9 +1050,10 @@ TEST_P(WindowScriptTest, EachWindowRunsItsScript) {
         "  COD-REFERENCIA=LINHA-AGRO", "== PGMS\\MRP\\MRPPMOGN C -> B CPRAOPSF",
         "  QTD-LISTA-ORDENS=00006",
         std::string("  LISTA-ORDENS(1)=0000001001GB-1000         A MOTOBOMBA 2CV COMPLETA") +
-            std::string(33, ' ') + "PC  00000002000LINHA-AGRO",
+            std::string(33, ' ') + "PC  00000002000LINHA-AGRO     3112202615012027",
         std::string("  LISTA-ORDENS(6)=0000001006GB-3200         A ROTOR FUNDIDO 5 PAS") +
-            std::string(36, ' ') + "PC  00000002000",
+            std::string(36, ' ') + "PC  00000002000" + std::string(15, ' ') +
+            "18122026281220260000001003GB-2200",
         "  QTD-LISTA-MENSAGENS=00000", "== PGMS\\MRP\\MRPPMOGN C -> F"}},
   };
   for (const auto& w : kWindows) {
@@ -1168,7 +1169,7 @@ TEST_P(RescheduleTest, AnExistingRequestFileWithATopEventNotOnFile) {
   EXPECT_EQ(r.status, 1) << r.Describe();
   EXPECT_TRUE(r.HasLine("passes made: 0")) << r.Describe();
   EXPECT_TRUE(r.HasLine("forecast delivery date: 2027-01-15 -> 2027-01-15")) << r.Describe();
-  EXPECT_TRUE(Contains(r.out, "message 09023: Evento raiz nao encontrado")) << r.Describe();
+  EXPECT_TRUE(Contains(r.out, "message 09023: Evento raiz não encontrado")) << r.Describe();
 }
 
 // A database that refuses the job's changes: nothing is said to be
@@ -1353,7 +1354,7 @@ TEST_P(GenerateTest, AnUnknownItemIsNamedAndNothingIsCreated) {
     EXPECT_EQ(r.status, 1) << r.Describe();
     EXPECT_EQ(r.out, "") << r.Describe();
     EXPECT_EQ(r.err,
-              "fabrica generate: item NO-SUCH-ITEM of company 01 unit SP01: 09034 Item nao "
+              "fabrica generate: item NO-SUCH-ITEM of company 01 unit SP01: 09034 Item não "
               "cadastrado\n")
         << r.Describe();
   }

@@ -192,8 +192,8 @@ class MrppmognTest : public test::WindowTest<> {
   }
 };
 
-// A row of LISTA-ORDENS: number, item, revision, description, unit,
-// quantity and reference.
+// The first 113 characters of a row of LISTA-ORDENS: number, item,
+// revision, description, unit, quantity and reference.
 std::string OrderRow(const std::string& number, const std::string& item,
                      const std::string& quantity, const std::string& reference = "") {
   return number + Pad(item, 16) + "01" + Pad("PECA " + item, 55) + "PC  " + quantity +
@@ -202,6 +202,13 @@ std::string OrderRow(const std::string& number, const std::string& item,
 
 std::string ListRow(const Fields& f, const char* list, std::size_t n, std::size_t width) {
   return f.at(list).substr((n - 1) * width, width);
+}
+
+// A row of LISTA-ORDENS: 155 characters, the published 113 first, then
+// start date, need date, parent order and parent item.
+constexpr std::size_t kOrderRow = 155;
+std::string OrderListRow(const Fields& f, std::size_t n) {
+  return ListRow(f, "LISTA-ORDENS", n, kOrderRow).substr(0, 113);
 }
 
 // Leaving the item: its description, unit, origin, revision and planning
@@ -325,7 +332,7 @@ TEST_P(MrppmognTest, ValidationEvents) {
        refuses_bought,
        {{"COD-ITEM", "PG-COMPRA"}, {"QTD-FABRICAR", "00000005000"}},
        "00019",
-       {{"TIPO-PROC", "C"}, {"REVISAO", ""}}},
+       {{"TIPO-PROC", ""}, {"REVISAO", ""}, {"DESCRICAO", ""}}},
       {"CODIGO-ITEM",
        {},
        {{"COD-ITEM", "PG-COMPRA"}, {"QTD-FABRICAR", "00000005000"}},
@@ -414,6 +421,130 @@ TEST_P(MrppmognTest, ValidationEvents) {
                            std::string(c.event) == "LOTE-ITEM" && c.entered[1].second != "";
     EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPAP"), registers ? "1" : "0");
   }
+}
+
+// A refused item, revision or check leaves none of the previous item's data
+// on the screen; what the person typed stays, and the message names it.
+TEST_P(MrppmognTest, ARefusedItemLeavesNoneOfThePreviousItemsData) {
+  ScriptedScreen screen = Run(
+      {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-LOTE"}, {"QTD-FABRICAR", "7000"}}),
+       Returns(kWindow, "C", "REV-ITEM"),
+       Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-NENHUM"}}),
+       Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-TOPO"}}),
+       Returns(kWindow, "C", "REV-ITEM", {{"REVISAO", "02"}}), Closes(kWindow)});
+  const auto& calls = screen.calls();
+  ASSERT_EQ(calls.size(), 6u);
+  const Fields& before = calls[2].fields;
+  EXPECT_EQ(before.at("DESCRICAO"), Pad("PECA PG-LOTE", 55));
+  EXPECT_EQ(before.at("COD-ENG-B"), Pad("FO-PG-LOTE", 15));
+  const Fields& f = calls[3].fields;
+  EXPECT_EQ(f.at("COD-MENSAGEM"), "09034");
+  EXPECT_EQ(f.at("TEXTO-MENSAGEM"), Pad(MessageText("09034") + ": PG-NENHUM", 62));
+  EXPECT_EQ(f.at("COD-ITEM"), Pad("PG-NENHUM", 16));
+  EXPECT_EQ(f.at("QTD-FABRICAR"), "00000050000");
+  for (const char* name : {"DESCRICAO", "UNID-MEDIDA", "PROCEDENCIA", "TIPO-PROC", "REVISAO",
+                           "IND-ESTRUTURA", "COD-ENG-A", "COD-ENG-B", "COD-ENG-C"})
+    EXPECT_EQ(f.at(name), std::string(before.at(name).size(), ' ')) << name;
+  for (const char* name : {"LT-ECONOMICO", "PED-MULTIPLO"}) EXPECT_EQ(f.at(name), "00000000000");
+  // A revision refused: the engineering data of the last one goes.
+  const Fields& rev = calls[5].fields;
+  EXPECT_EQ(rev.at("COD-MENSAGEM"), "09087");
+  EXPECT_EQ(rev.at("TEXTO-MENSAGEM"), Pad(MessageText("09087") + ": 02", 62));
+  EXPECT_EQ(rev.at("REVISAO"), "02");
+  EXPECT_EQ(rev.at("DESCRICAO"), Pad("PECA PG-TOPO", 55));
+  for (const char* name : {"IND-ESTRUTURA", "COD-ENG-A", "COD-ENG-B", "COD-ENG-C"})
+    EXPECT_EQ(rev.at(name), std::string(before.at(name).size(), ' ')) << name;
+}
+
+// "P" runs every check of the request on the values the window holds and
+// stops at the first message: no order, no lock, the lists as they were.
+TEST_P(MrppmognTest, GenerationRefusesARequestThatFailsItsChecks) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  Planning refuses_bought;
+  refuses_bought.refuses_bought = 'S';
+  Planning lot_required;
+  lot_required.lot_required = 'S';
+  const struct {
+    Planning planning;
+    Pairs at_generation;  // set with the "P" answer
+    const char* code;
+    const char* detail;  // shown after the text
+  } kCases[] = {
+      {{}, {{"COD-ITEM", "PG-NENHUM"}}, "09034", "PG-NENHUM"},
+      {refuses_bought, {{"COD-ITEM", "PG-COMPRA"}}, "00019", "PG-COMPRA"},
+      {{}, {{"REVISAO", "02"}}, "09087", "02"},
+      {{}, {{"COD-APLICACAO", "ASSIST-TECNICA"}}, "00241", "ASSIST-TECNICA"},
+      {{}, {{"COD-REFERENCIA", "OUTRA"}}, "09035", "OUTRA"},
+      {{}, {{"DATA-NEC", "21062026"}}, "09092", "21/06/2026"},
+      {{}, {{"DATA-NEC", "00000000"}}, "09089", "00/00/0000"},
+      {{}, {{"DATA-NEC", "31022027"}}, "09089", "31/02/2027"},
+      {{}, {{"QTD-FABRICAR", "00000000000"}}, "00239", ""},
+      {{}, {{"QTD-FABRICAR", "00000007000"}}, "00236", ""},
+      {lot_required, {{"COD-ITEM", "PG-LOTE"}, {"QTD-FABRICAR", "00000048000"}}, "00240", ""},
+      // Economic lot and multiple come from the item, not from the answer.
+      {{}, {{"QTD-FABRICAR", "00000007000"}, {"PED-MULTIPLO", "00000001000"}}, "00236", ""},
+      // A reference that was never locked by this window.
+      {{}, {{"COD-ITEM", "PG-TOPO"}, {"COD-REFERENCIA", "PROJ-BOMBAS"}}, "09094", "PROJ-BOMBAS"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.at_generation[0].first + " " + c.at_generation[0].second);
+    PlanningParameters(c.planning);
+    Pairs request = {{"DATA-NEC", "20062026"}};
+    request.insert(request.end(), c.at_generation.begin(), c.at_generation.end());
+    std::map<std::size_t, std::string> locks;
+    ScriptedScreen screen = RunProbed(
+        {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-MULT"}, {"QTD-FABRICAR", "12000"}}),
+         Returns(kWindow, "P", "WIN-MRPPMOGN", request), Closes(kWindow)},
+        [&](std::size_t n) { locks[n] = QueryOne("SELECT COUNT(*) FROM GRLALOCK"); });
+    ASSERT_EQ(screen.calls().size(), 3u);
+    const Fields& f = screen.calls()[2].fields;
+    EXPECT_EQ(f.at("COD-MENSAGEM"), c.code);
+    const std::string detail = *c.detail ? std::string(": ") + c.detail : "";
+    EXPECT_EQ(f.at("TEXTO-MENSAGEM"), Pad(MessageText(c.code) + detail, 62));
+    EXPECT_EQ(f.at("QTD-LISTA-ORDENS"), "00000");
+    EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), "0");
+    EXPECT_EQ(locks[2], "0");
+    EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPAP"), "0");
+  }
+}
+
+// With a reference, "P" needs the lock on item and reference this window
+// took as the reference was left; a lock held by someone else names the
+// holder, and nothing is generated.
+TEST_P(MrppmognTest, GenerationNeedsThisWindowsLockOnItemAndReference) {
+  const std::string key = Lit(Pad("PG-TOPO", 16) + "PROJ-BOMBAS", 80);
+  Exec("INSERT INTO GRLALOCK VALUES (" + Lit("BRUNO", 15) + ", 'MRPPMOGN', 'CGQVSELO', " + key +
+       ", 'M', '20261217', '120000')");
+  const std::vector<std::pair<std::string, std::string>> request = {
+      {"COD-REFERENCIA", "PROJ-BOMBAS"}, {"DATA-NEC", "20062026"}};
+  std::map<std::size_t, std::string> orders;
+  ScriptedScreen screen = RunProbed(
+      {Returns(kWindow, "C", "CODIGO-ITEM", {{"COD-ITEM", "PG-TOPO"}, {"QTD-FABRICAR", "3000"}}),
+       Returns(kWindow, "C", "BLOQUEIO", request), Returns(kWindow, "P", "WIN-MRPPMOGN"),
+       Returns(kWindow, "C", "BLOQUEIO"), Returns(kWindow, "P", "WIN-MRPPMOGN"),
+       Returns(kWindow, "C", "BLOQUEIO", {{"COD-REFERENCIA", "OUTRA-REF"}}),
+       Returns(kWindow, "P", "WIN-MRPPMOGN", {{"COD-REFERENCIA", "PROJ-BOMBAS"}}), Closes(kWindow)},
+      [&](std::size_t n) {
+        orders[n] = QueryOne("SELECT COUNT(*) FROM CPRAOPSF");
+        // BRUNO gives his lock up after the first generation was refused.
+        if (n == 3) Exec("DELETE FROM GRLALOCK WHERE ALOCK_MATRICULA = " + Lit("BRUNO", 15));
+      });
+  const auto& calls = screen.calls();
+  ASSERT_EQ(calls.size(), 8u);
+  const std::string held = Pad(MessageText("09093") + ": BRUNO em MRPPMOGN", 62);
+  EXPECT_EQ(calls[2].fields.at("COD-MENSAGEM"), "09093");
+  EXPECT_EQ(calls[2].fields.at("TEXTO-MENSAGEM"), held);
+  EXPECT_EQ(calls[3].fields.at("COD-MENSAGEM"), "09093");
+  EXPECT_EQ(calls[3].fields.at("TEXTO-MENSAGEM"), held);
+  EXPECT_EQ(orders[3], "0");
+  // Locked now by this window: the generation goes.
+  EXPECT_EQ(calls[4].fields.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(calls[5].fields.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(orders[5], "3");
+  // The lock moved to another reference: the first one is not held any more.
+  EXPECT_EQ(calls[6].fields.at("COD-MENSAGEM"), "00000");
+  EXPECT_EQ(calls[7].fields.at("COD-MENSAGEM"), "09094");
+  EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), "3");
 }
 
 // A user without the permission to generate orders, or a unit without
@@ -523,12 +654,24 @@ TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
   ASSERT_EQ(numbers.size(), 6u);
   const Fields& first = calls[3].fields;
   EXPECT_EQ(first.at("QTD-LISTA-ORDENS"), "00003");
-  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 1, 113),
-            OrderRow(numbers[0], "PG-TOPO", "00000003000", "PROJ-BOMBAS"));
-  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 2, 113), OrderRow(numbers[1], "PG-A", "00000006000"));
-  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 3, 113), OrderRow(numbers[2], "PG-B", "00000003000"));
-  EXPECT_EQ(first.at("LISTA-ORDENS").substr(std::size_t{3} * 113),
-            std::string(std::size_t{996} * 113, ' '));
+  EXPECT_EQ(OrderListRow(first, 1), OrderRow(numbers[0], "PG-TOPO", "00000003000", "PROJ-BOMBAS"));
+  EXPECT_EQ(OrderListRow(first, 2), OrderRow(numbers[1], "PG-A", "00000006000"));
+  EXPECT_EQ(OrderListRow(first, 3), OrderRow(numbers[2], "PG-B", "00000003000"));
+  EXPECT_EQ(first.at("LISTA-ORDENS").substr(std::size_t{3} * kOrderRow),
+            std::string(std::size_t{996} * kOrderRow, ' '));
+  // Each order's start and need dates, as written, and the order it was made
+  // for with that order's item: PG-A and PG-B are needed when PG-TOPO starts.
+  const std::string topo_start =
+      QueryOne("SELECT AOPSF_DATA_INI FROM CPRAOPSF WHERE AOPSF_NUM_OP = '" + numbers[0] + "'");
+  const std::string topo_start_dmy =
+      topo_start.substr(6, 2) + topo_start.substr(4, 2) + topo_start.substr(0, 4);
+  EXPECT_EQ(ListRow(first, "LISTA-ORDENS", 1, kOrderRow).substr(113),
+            topo_start_dmy + "20062026" + std::string(26, ' '));
+  for (std::size_t row : {2, 3}) {
+    const std::string tail = ListRow(first, "LISTA-ORDENS", row, kOrderRow).substr(113);
+    EXPECT_EQ(tail.substr(8), topo_start_dmy + numbers[0] + Pad("PG-TOPO", 16)) << row;
+    EXPECT_NE(tail.substr(0, 8), "00000000") << row;
+  }
   EXPECT_EQ(first.at("QTD-LISTA-MENSAGENS"), "00000");
   EXPECT_EQ(first.at("LISTA-MENSAGENS"), std::string(std::size_t{999} * 80, ' '));
   EXPECT_EQ(first.at("MARCAS-RESULTADO"), std::string(19, ' '));
@@ -541,9 +684,8 @@ TEST_P(MrppmognTest, GenerationListsTheOrdersAndReleaseGivesUpTheLocks) {
   // The second generation lists its own orders.
   const Fields& second = calls[5].fields;
   EXPECT_EQ(second.at("QTD-LISTA-ORDENS"), "00003");
-  EXPECT_EQ(ListRow(second, "LISTA-ORDENS", 1, 113),
-            OrderRow(numbers[3], "PG-TOPO", "00000003000", "PROJ-BOMBAS"));
-  EXPECT_EQ(ListRow(second, "LISTA-ORDENS", 3, 113), OrderRow(numbers[5], "PG-B", "00000003000"));
+  EXPECT_EQ(OrderListRow(second, 1), OrderRow(numbers[3], "PG-TOPO", "00000003000", "PROJ-BOMBAS"));
+  EXPECT_EQ(OrderListRow(second, 3), OrderRow(numbers[5], "PG-B", "00000003000"));
   EXPECT_EQ(locks[5], std::make_pair(std::string("6"), std::string("1")));
   // "B" leaves no lock of the user under the window.
   EXPECT_EQ(locks[6], std::make_pair(std::string("0"), std::string("0")));
@@ -564,7 +706,7 @@ TEST_P(MrppmognTest, TheEnginesMessagesAreListed) {
   const Fields& f = screen.calls()[2].fields;
   EXPECT_EQ(f.at("COD-MENSAGEM"), "00000");
   EXPECT_EQ(f.at("QTD-LISTA-ORDENS"), "00002");
-  EXPECT_EQ(ListRow(f, "LISTA-ORDENS", 2, 113).substr(10, 16), Pad("PG-A", 16));
+  EXPECT_EQ(ListRow(f, "LISTA-ORDENS", 2, kOrderRow).substr(10, 16), Pad("PG-A", 16));
   EXPECT_EQ(f.at("QTD-LISTA-MENSAGENS"), "00001");
   EXPECT_EQ(ListRow(f, "LISTA-MENSAGENS", 1, 80),
             Pad("PG-SEMENG", 16) + "01" + Pad(MessageText("09033"), 62));
@@ -646,9 +788,10 @@ TEST_P(MrppmognTest, AGenerationOfMoreThan999OrdersShowsTheFirst999) {
   EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF"), "1200");
   const std::string last = QueryOne("SELECT AOPSF_NUM_OP FROM CPRAOPSF WHERE AOPSF_COD_ITEM = " +
                                     Lit(components[997], 16));
-  EXPECT_EQ(ListRow(f, "LISTA-ORDENS", 999, 113), OrderRow(last, components[997], "00000001000"));
+  EXPECT_EQ(OrderListRow(f, 999), OrderRow(last, components[997], "00000001000"));
   for (std::size_t row = 1; row <= 999; ++row)
-    ASSERT_NE(ListRow(f, "LISTA-ORDENS", row, 113).substr(0, 10), std::string(10, ' ')) << row;
+    ASSERT_NE(ListRow(f, "LISTA-ORDENS", row, kOrderRow).substr(0, 10), std::string(10, ' '))
+        << row;
 }
 
 // The settings: defaults at the first start, saved at close, read back at

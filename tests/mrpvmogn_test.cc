@@ -390,6 +390,39 @@ TEST_P(MrpvmognTest, BuildsTheTreePassByPassWithLinksAndLocks) {
   EXPECT_NE(std::find(journal.begin(), journal.end(), JoinedStatement(numbers[0])), journal.end());
 }
 
+// A request the engine cannot honour is refused with its message before
+// anything is written: no order, no lock, no run registered.
+TEST_P(MrpvmognTest, ARequestItCannotHonourWritesNothing) {
+  const struct {
+    const char* item;
+    const char* quantity;
+    std::uint64_t need_date;
+    const char* code;
+  } kCases[] = {
+      {"NENHUM", "00000005000", 20062026, "09034"},  // not on file
+      {"T", "00000000000", 20062026, "00239"},       // no quantity
+      {"T", "00000005000", 31022027, "09089"},       // 31/02/2027
+      {"T", "00000005000", 0, "09089"},              // 00/00/0000
+      {"T", "00000005000", 20132026, "09089"},       // month 13
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.item) + " " + c.quantity + " " + std::to_string(c.need_date));
+    auto v = Request(c.item, c.quantity);
+    v->data_nec.SetScaled(c.need_date);
+    EXPECT_EQ(Run(*v), 0);
+    EXPECT_EQ(v->cod_mensagem.View(), c.code);
+    EXPECT_EQ(v->qtd_ordens.View(), "00000");
+    EXPECT_EQ(v->qtd_mensagens.View(), "00000");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CPRAOPSF"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM GRLALOCK"), 0);
+  }
+  // The same request, honourable, is generated.
+  auto v = Request("T", "00000005000");
+  EXPECT_EQ(Run(*v), 0);
+  EXPECT_EQ(v->cod_mensagem.View(), "00000");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CPRAOPSF"), 3);
+}
+
 TEST_P(MrpvmognTest, AComponentIsNeededWhenItsParentStarts) {
   struct Case {
     bool calendar;

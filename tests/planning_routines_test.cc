@@ -480,11 +480,11 @@ TEST_P(PlanningRoutinesTest, Rtn50190GivesTheCalendarDayAndRefusesADayWithoutPro
   const Case cases[] = {
       {"F", "16122026", "00000",
        "2026|241|238|350|00009847|050|1|1|" +
-           text("QUARTA-FEIRA 16/12/2026 - PRODUCAO E ADMINISTRACAO")},
+           text("QUARTA-FEIRA 16/12/2026 - PRODU\xc7\xc3O E ADMINISTRA\xc7\xc3O")},
       {"F", "05122026", "00000",
-       "2026|233|000|339|00009836|049|1|0|" + text("SABADO 05/12/2026 - SO PRODUCAO")},
+       "2026|233|000|339|00009836|049|1|0|" + text("S\301BADO 05/12/2026 - S\xd3 PRODU\xc7\xc3O")},
       {"F", "19122026", kNotProductionDay,
-       "2026|000|000|353|00009850|051|0|0|" + text("SABADO 19/12/2026 - SEM EXPEDIENTE")},
+       "2026|000|000|353|00009850|051|0|0|" + text("S\301BADO 19/12/2026 - SEM EXPEDIENTE")},
       {"F", "01012031", kDateNotInCalendar, untouched},
       {"F", "31022026", kInvalidDate, untouched},
       {"F", "20261216", kInvalidDate, untouched},  // year first is not DDMMYYYY

@@ -139,6 +139,13 @@ Walk WalkScreenset(const json& s, RecordFields record) {
         walk.problems.push_back("field " + name + ": the frame's own, not an input");
       for (const char* key : {"leave", "change"})
         if (field.contains(key)) Events(field[key], record, name + " " + key, walk);
+      // Capitals only for a text the person types.
+      if (field.contains("upper")) {
+        const RecordField* declared = Find(record, name);
+        if (!field["upper"].is_boolean() || !field.value("input", false) ||
+            field.contains("format") || declared == nullptr || declared->kind != FieldKind::kText)
+          walk.problems.push_back("field " + name + ": \"upper\" is for text inputs");
+      }
       if (field.contains("choices_from")) {
         const json& from = field["choices_from"];
         need(from.value("table", ""), name + " choices_from");
@@ -371,6 +378,27 @@ TEST(ScreensetsTest, LotsWithoutValiditySaySo) {
             << choice.value("label", "");
       }
     }
+    }
+  }
+}
+
+// Codes the records hold in capitals are taken in capitals as typed: item,
+// application, reference and stock location.
+TEST(ScreensetsTest, CodesAreTakenInCapitals) {
+  const struct {
+    const char* file;
+    std::set<std::string> upper;
+  } kCases[] = {{"MRP/MRPPMOGN.json", {"COD-ITEM", "COD-APLICACAO", "COD-REFERENCIA"}},
+                {"INQ/INQP7030.json", {"LOCALIZACAO"}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file);
+    const json s = Load(c.file);
+    ASSERT_TRUE(s.is_object());
+    std::set<std::string> upper;
+    for (const json& group : s["groups"])
+      for (const json& field : group["fields"])
+        if (field.value("upper", false)) upper.insert(field["name"].get<std::string>());
+    EXPECT_EQ(upper, c.upper);
   }
 }
 

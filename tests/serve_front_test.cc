@@ -466,16 +466,22 @@ class ServeFrontTest : public fab::test::DbTest {
     DbTest::TearDown();
   }
 
-  // A web folder of our own: a page, one screenset with a title, and a
-  // screenset name that is a symlink to a file outside.
+  // A web folder of our own: a page, one screenset with a title, one with
+  // the inputs a session test types (the workers read it from here too), and
+  // a screenset name that is a symlink to a file outside.
   void MakeWeb() {
     const std::string web = folder_ + "/web";
     std::filesystem::create_directories(web + "/page");
     std::filesystem::create_directories(web + "/screens/INQ");
+    std::filesystem::create_directories(web + "/screens/MRP");
     std::ofstream(web + "/page/index.html") << "<!doctype html><title>fabrica</title>\n";
     std::ofstream(web + "/page/page.js") << "'use strict';\n";
     std::ofstream(web + "/screens/INQ/INQP7030.json")
         << R"({"screenset": "PGMS\\INQ\\INQP7030", "title": "Lotes por localização"})";
+    std::ofstream(web + "/screens/MRP/MRPPMOGN.json")
+        << R"({"screenset": "PGMS\\MRP\\MRPPMOGN", "groups": [{"fields": [)"
+        << R"({"name": "COD-ITEM", "input": true}, {"name": "COD-APLICACAO", "input": true},)"
+        << R"({"name": "COD-REFERENCIA", "input": true}]}]})";
     std::ofstream(folder_ + "/outside.json") << R"({"secret": true})";
     std::filesystem::create_symlink(folder_ + "/outside.json", web + "/screens/INQ/LINK.json");
   }
@@ -1251,7 +1257,7 @@ TEST_P(ServeFrontTest, RunsAWindowThroughTheWorker) {
   // the window goes on to its end.
   Answer alert = browser->Post("/api/open", {{"program", "INQP7170"}});
   EXPECT_EQ(alert.body["type"], "alert") << alert.text;
-  EXPECT_EQ(alert.body["text"], "Registro nao encontrado");
+  EXPECT_EQ(alert.body["text"], "Registro não encontrado");
   Answer acknowledged = browser->Post("/api/ack", json::object());
   EXPECT_EQ(acknowledged.body["type"], "ended") << acknowledged.text;
   EXPECT_EQ(StopFront(), 0) << front_->err();

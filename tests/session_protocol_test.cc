@@ -92,7 +92,8 @@ class SessionProtocolTest : public test::DbTest {
     Channel worker;
     ASSERT_TRUE(Channel::Pair(&front_, &worker).ok());
     worker_end_ = std::move(worker);
-    thread_ = std::thread([this] { exit_status_ = serve::RunSessionWorker(worker_end_); });
+    thread_ =
+        std::thread([this] { exit_status_ = serve::RunSessionWorker(worker_end_, FABRICA_WEB); });
   }
   // The worker's exit status once it has ended (-1: it was not running).
   int JoinWorker() {
@@ -332,7 +333,7 @@ TEST_P(SessionProtocolTest, AlertWaitsForItsAcknowledgement) {
   const json alert = Ask(Open("MRPPMOGN"));
   EXPECT_EQ(alert["type"], "alert") << alert.dump();
   EXPECT_EQ(alert["program"], "MRPPMOGN");
-  EXPECT_EQ(alert["text"], "Usuario sem permissao para gerar ordens de producao");
+  EXPECT_EQ(alert["text"], "Usuário sem permissão para gerar ordens de produção");
   EXPECT_EQ(Ask(Answer("C", "SOBRE")),
             json({{"type", "error"}, {"text", "a message box is open: \"ack\" closes it"}}));
   // The window has not gone on: its end is not in the task log yet.
@@ -392,6 +393,50 @@ TEST_P(SessionProtocolTest, NestedWindowsCarryTheirDepth) {
   EXPECT_EQ(JoinWorker(), 0);
   EXPECT_EQ(LogLines("JANELA", "INQP7280", "E"), "2");
   EXPECT_EQ(LogLines("JANELA", "INQP7180", "E"), "1");
+}
+
+// An answer sets only what the window's screenset lets the person type:
+// a field the window only shows (the economic lot, which steers the
+// quantity checks) is refused and never reaches the window; codes declared
+// in capitals are taken in capitals.
+TEST_P(SessionProtocolTest, AnswersSetOnlyTheScreensetsInputs) {
+  Start("ANA");
+  json screen = Ask(Open("MRPPMOGN"));
+  ASSERT_EQ(screen["type"], "screen") << screen.dump();
+  const struct {
+    json fields;
+    const char* refused;
+  } kCases[] = {
+      {{{"LT-ECONOMICO", "50000"}}, "LT-ECONOMICO: the window only shows it"},
+      {{{"QTD-FABRICAR", "2000"}, {"PED-MULTIPLO", "1000"}},
+       "PED-MULTIPLO: the window only shows it"},
+      {{{"DESCRICAO", "OUTRA"}}, "DESCRICAO: the window only shows it"},
+      {{{"COD-ITEM", "GB-1000"}, {"TIPO-PROC", "F"}}, "TIPO-PROC: the window only shows it"},
+      // The record's own refusals come first.
+      {{{"LT-ECONOMICO", "x"}}, "LT-ECONOMICO: digits only"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fields.dump());
+    const json reply = Ask(Answer("C", "QTD-FABRICAR-OP", c.fields));
+    ASSERT_EQ(reply["type"], "screen") << reply.dump();
+    EXPECT_EQ(reply["refused"], c.refused);
+    EXPECT_EQ(reply["fields"]["LT-ECONOMICO"], "00000000000");
+    EXPECT_EQ(reply["fields"]["QTD-FABRICAR"], "00000000000");
+    EXPECT_EQ(reply["fields"]["COD-ITEM"], "");
+    EXPECT_EQ(reply["fields"]["EVENTO-TELA"], "PRINCIPAL") << "no event ran";
+  }
+  // Inputs, the list's selection and COD-MENSAGEM are taken; codes in capitals.
+  screen = Ask(Answer("C", "CODIGO-ITEM",
+                      {{"COD-ITEM", "gb-1000"},
+                       {"COD-APLICACAO", "proj-bombas"},
+                       {"NUM-OP-SELEC", "0000000001"},
+                       {"COD-MENSAGEM", "00000"}}));
+  ASSERT_EQ(screen["type"], "screen") << screen.dump();
+  EXPECT_FALSE(screen.contains("refused")) << screen.dump();
+  EXPECT_EQ(screen["fields"]["COD-ITEM"], "GB-1000");
+  EXPECT_EQ(screen["fields"]["COD-APLICACAO"], "PROJ-BOMBAS");
+  EXPECT_EQ(screen["fields"]["DESCRICAO"], "MOTOBOMBA 2CV COMPLETA");
+  EXPECT_EQ(screen["fields"]["COD-MENSAGEM"], "00000");
 }
 
 // "end" while a window waits closes it through its closing sequence: the

@@ -200,11 +200,11 @@ TEST_P(SynoteTest, EveryCodeTheSystemSetsHasAText) {
   for (const char* code : kCodes) {
     const std::string text = Text(code);
     EXPECT_EQ(text.size(), 62u);
-    EXPECT_EQ(text.find("nao cadastrada"), std::string::npos) << code;
+    EXPECT_EQ(text.find("n\xe3o cadastrada"), std::string::npos) << code;
     EXPECT_EQ(text.find('\0'), std::string::npos) << code;
     EXPECT_NE(text.find_first_not_of(' '), std::string::npos) << code;
   }
-  EXPECT_EQ(Text("00195").substr(0, 32), "Ordem de producao nao encontrada");
+  EXPECT_EQ(Text("00195").substr(0, 32), "Ordem de produ\xe7\xe3o n\xe3o encontrada");
 }
 
 TEST_P(SynoteTest, UnknownCodeGetsATextNamingItsNumber) {
@@ -212,7 +212,7 @@ TEST_P(SynoteTest, UnknownCodeGetsATextNamingItsNumber) {
   ClearJournal();
   const std::string text = Text("04711");
   JournalStatements(false);
-  EXPECT_EQ(text.substr(0, 29), "Mensagem 04711 nao cadastrada");
+  EXPECT_EQ(text.substr(0, 29), "Mensagem 04711 n\xe3o cadastrada");
   EXPECT_EQ(text.find_first_not_of(' ', 29), std::string::npos);
   ASSERT_EQ(JournaledStatements().size(), 1u);
   EXPECT_EQ(JournaledStatements()[0],
@@ -226,7 +226,7 @@ TEST_P(SynoteTest, NothingToReportIsABlankText) {
 TEST_P(SynoteTest, WithoutAConnectionTheCodeIsStillNamed) {
   QuietReports quiet;
   ForgetServiceConnection(conn().Get());
-  EXPECT_EQ(Text("00195").substr(0, 29), "Mensagem 00195 nao cadastrada");
+  EXPECT_EQ(Text("00195").substr(0, 29), "Mensagem 00195 n\xe3o cadastrada");
 }
 
 FAB_INSTANTIATE_DB_TEST(SynoteTest);

@@ -454,6 +454,9 @@
     let sign = '';
     if (signed && /^[+-]/.test(t)) { sign = t[0]; t = t.slice(1); }
     if (!/^[\d.]*(,\d*)?$/.test(t)) return { error: 'use só algarismos e a vírgula decimal' };
+    if (!thousandsOnly(t.split(',')[0])) {
+      return { error: 'use a vírgula para as casas decimais; o ponto só separa milhares (1.234,5)' };
+    }
     const [wholePart, fractionPart = ''] = t.replace(/\./g, '').split(',');
     if (fractionPart.length > decimals) {
       return { error: decimals ? `no máximo ${decimals} casas decimais` : 'sem casas decimais' };
@@ -530,7 +533,7 @@
       return { value: t === '' ? '0'.padStart(width || 1, '0') : t.padStart(width || t.length, '0') };
     }
     if (width && [...text].length > width) return { error: `no máximo ${width} caracteres` };
-    return { value: text };
+    return { value: field.upper ? text.toUpperCase() : text };
   }
 
   // ---- Windows ------------------------------------------------------------
@@ -594,7 +597,7 @@
         this.buttonRow.append(item.button);
       }
       this.buttonRow.append(this.more);
-      form.append(this.buttonRow);
+      form.append(this.buttonRow, checkHint(this));
       const node = el('article', {
         class: 'window', 'aria-labelledby': titleId,
         data: { window: this.program, depth: String(this.depth) },
@@ -606,7 +609,7 @@
     press(item) {
       if (item.button.disabled) return;
       if (item.unavailable) this.unavailable(item.entry);
-      else this.raise(item.entry, { entry: item.entry });
+      else pressButton(this, item.entry);
     }
 
     unavailable(entry) {
@@ -826,6 +829,7 @@
       if (!same(this.buttonRow, [...bar, this.more])) this.buttonRow.replaceChildren(...bar, this.more);
       if (!same(this.moreList, more)) this.moreList.replaceChildren(...more);
       this.more.hidden = more.length === 0;
+      updateCheckedButtons(this);
     }
 
     // Choices read from a table of the record: its first `count_field` entries.
@@ -888,6 +892,7 @@
       state.chain = rest.length ? { win: this, steps: rest } : null;
       const advance = Boolean(left && state.advance && state.advance.win === this && state.advance.field === left);
       state.origin = { win: this, field: left || null, entry: entry || null, advance };
+      this.checking = left ? { name: left, events: new Set(eventList(events).map(eventKey)) } : null;
       const strict = left || (lenient ? null : '*');
       send(this, { action: first.action || 'C', event: first.event || '', close: false },
         { strict, set: first.set, keepMessage: Boolean(left) });
@@ -1232,6 +1237,7 @@
       state.origin = null;
       if (origin && !returned) finished(win, origin);
     }
+    afterScreen(win, screen, Boolean(screen.refused || hasMessage));
     document.body.dataset.screens = String(Number(document.body.dataset.screens || 0) + 1);
   }
 
@@ -1258,6 +1264,168 @@
     const target = root.querySelector('input:not([disabled]), select:not([disabled]), button:not([disabled])');
     if (target) target.focus();
   }
+
+  // ---- Checked values ------------------------------------------------------
+  // A button marked "needs_checks" (MRPPMOGN's "Gerar ordens") is offered
+  // only when every input with checks ("leave") has passed them for the
+  // value now in it; any edit, or a value the window changed, asks again.
+
+  function eventKey(e) { return `${e.action || 'C'} ${e.event || ''}`; }
+
+  function thousandsOnly(whole) {
+    return !whole.includes('.') || /^\d{1,3}(\.\d{3})+$/.test(whole);
+  }
+
+  function checkedFields(win) {
+    const out = [];
+    for (const [name, control] of win.controls) {
+      if (!control.field.input || !control.field.leave) continue;
+      const raw = (win.screen.fields || {})[name];
+      const passed = win.checked && win.checked.get(name) === raw && control.input.value === control.shown;
+      out.push({ name, control, passed });
+    }
+    return out;
+  }
+
+  function checkHint(win) {
+    win.hint = el('p', { class: 'check-hint', hidden: true, data: { checkHint: 'true' } });
+    win.hintText = el('span');
+    win.hintRun = el('button', {
+      type: 'button', text: 'Conferir', data: { checkAll: 'true' }, onclick: () => checkAll(win),
+    });
+    win.hint.append(win.hintText, ' ', win.hintRun);
+    return win.hint;
+  }
+
+  function updateCheckedButtons(win) {
+    if (!win.hint) return;
+    const missing = checkedFields(win).filter((f) => !f.passed);
+    let gated = false;
+    for (const { entry, button } of win.buttons) {
+      if (!entry.needs_checks) continue;
+      gated = true;
+      button.disabled = missing.length > 0;
+      button.title = missing.length ? 'Confira antes os campos indicados abaixo do botão.' : '';
+    }
+    win.hint.hidden = !gated || !missing.length;
+    const gatedLabels = win.buttons.filter(({ entry }) => entry.needs_checks).map(({ entry }) => entry.label);
+    win.hintText.textContent = missing.length
+      ? `${gatedLabels.join(', ')}: falta conferir ${missing.map((f) => f.control.field.label || f.name).join(', ')}.`
+      : '';
+  }
+
+  // Runs the checks of every field not passed, one field after the other,
+  // stopping at the first message.
+  async function checkAll(win) {
+    for (const { name, control, passed } of checkedFields(win)) {
+      if (passed) continue;
+      if (!win.isTop() || state.dead) return;
+      win.raise(control.field.leave, { left: name });
+      await idle();
+      if (!win.checked.has(name) || win.checked.get(name) !== (win.screen.fields || {})[name]) return;
+    }
+  }
+
+  // Resolves once no post is in flight or waiting (bounded: about 60 s).
+  function idle() {
+    return new Promise((resolve) => {
+      let turns = 0;
+      const look = () => {
+        turns += 1;
+        if ((!state.busy && !state.pending && !state.chain) || turns > 3000) resolve();
+        else setTimeout(look, 20);
+      };
+      setTimeout(look, 0);
+    });
+  }
+
+  // After each screen of a window: a field whose checks all came back
+  // without a message has passed them for the value it holds; a button's
+  // "done" line says what it did.
+  function afterScreen(win, screen, stopped) {
+    if (!win.checked) win.checked = new Map();
+    const fields = screen.fields || {};
+    if (win.checking && (stopped || (!state.chain && !state.pending))) {
+      const { name, events } = win.checking;
+      win.checking = null;
+      if (stopped) {
+        win.checked.delete(name);
+      } else {
+        for (const [other, control] of win.controls) {
+          // Checks that depend on the field left must run again.
+          if ((control.field.depends_on || []).includes(name)) win.checked.delete(other);
+        }
+        for (const [other, control] of win.controls) {
+          // The chain ran every check of another field too (the revision with
+          // the item): that field passed as well.
+          const leave = eventList(control.field.leave);
+          if (other === name || (control.field.input && leave.length && leave.every((e) => events.has(eventKey(e))))) {
+            win.checked.set(other, fields[other]);
+          }
+        }
+      }
+    }
+    const done = win.pressed;
+    win.pressed = null;
+    if (done && !stopped && screen.program === win.program) {
+      if (done.entry.confirm_repeat) win.generated.add(done.key);
+      for (const name of done.entry.unchecks || []) win.checked.delete(name);
+      if (done.entry.done) setMessage(doneText(done.entry.done, screen), 'notice');
+    }
+    updateCheckedButtons(win);
+  }
+
+  // "{count}" and "{list}" (the first entries of a column of a list, at
+  // most ten) in a button's "done" text.
+  function doneText(done, screen) {
+    const fields = screen.fields || {};
+    const count = done.count_field ? Number(fields[done.count_field] || 0) : 0;
+    const rows = ((screen.tables || {})[done.table] || []).slice(0, Math.min(count, 10));
+    const start = (done.start || 1) - 1;
+    const list = rows.map((row) => String(row).slice(start, start + (done.width || 10)).trim());
+    const more = count > rows.length ? ', …' : '';
+    const text = count === 1 && done.text_one ? done.text_one : done.text || '';
+    return text.replace('{count}', String(count)).replace('{list}', list.join(', ') + more);
+  }
+
+  // A button: a repeat of what "confirm_repeat" names asks first.
+  async function pressButton(win, entry) {
+    if (!win.generated) win.generated = new Set();
+    let key = null;
+    if (entry.confirm_repeat) {
+      const fields = win.screen.fields || {};
+      key = JSON.stringify((entry.confirm_repeat.fields || []).map((name) => fields[name]));
+      const ask = entry.confirm_repeat;
+      if (win.generated.has(key) && !(await confirmDialog(ask.text || 'Repetir?', ask.yes || 'Sim'))) return;
+    }
+    win.pressed = { entry, key };
+    win.raise(entry, { entry });
+  }
+
+  function confirmDialog(text, yes) {
+    let dialog = $('confirm');
+    if (!dialog) {
+      dialog = el('dialog', { id: 'confirm', 'aria-labelledby': 'confirm-title' },
+        el('h2', { id: 'confirm-title', text: 'Confirmar' }),
+        el('p', { id: 'confirm-text' }),
+        el('form', { method: 'dialog' },
+          el('button', { value: 'no', text: 'Cancelar', data: { confirm: 'no' } }), ' ',
+          el('button', { value: 'yes', class: 'default', data: { confirm: 'yes' } })));
+      document.body.append(dialog);
+    }
+    $('confirm-text').textContent = text;
+    dialog.querySelector('[data-confirm="yes"]').textContent = yes;
+    return new Promise((resolve) => {
+      dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), { once: true });
+      dialog.returnValue = '';
+      dialog.showModal();
+    });
+  }
+
+  document.addEventListener('input', (event) => {
+    const win = state.windows[state.windows.length - 1];
+    if (win && event.target.dataset && event.target.dataset.field) updateCheckedButtons(win);
+  });
 
   // Typing while a post is in flight is kept, not overwritten by its answer.
   document.addEventListener('input', (event) => {

@@ -30,14 +30,32 @@ export async function generateGb1000(tab, server, user) {
   assert.equal(await tab.value('QTD-FABRICAR'), '2,000');
 
   await tab.press('WIN-MRPPMOGN', 'P');
-  assert.equal(await tab.message(), '');
   const orders = await tab.table('LISTA-ORDENS');
   assert.equal(orders.length, 6);
-  assert.deepEqual(orders[0],
-    ['0000001001', 'GB-1000', 'A', 'MOTOBOMBA 2CV COMPLETA', 'PC', '2,000', 'LINHA-AGRO']);
+  assert.equal(await tab.message(),
+    `6 ordens criadas: ${orders.map((row) => row[0]).join(', ')}`);
+  // The first run on a fresh database starts at 0000001001.
+  assert.match(orders[0][0], /^00000010\d\d$/);
+  assert.deepEqual(orders[0].slice(1, 7),
+    ['GB-1000', 'A', 'MOTOBOMBA 2CV COMPLETA', 'PC', '2,000', 'LINHA-AGRO']);
   assert.deepEqual(orders.map((row) => row[1]),
     ['GB-1000', 'GB-2100', 'GB-2200', 'GB-3100', 'GB-3100', 'GB-3200']);
+  // Each order's start and need dates and the order and item it was made
+  // for: a component is needed when its parent starts, and GB-3100 is listed
+  // twice because two parents need it.
+  assert.deepEqual(orders[0].slice(7), [orders[0][7], '15/01/2027', '', '']);
+  assert.match(orders[0][7], /^\d{2}\/\d{2}\/\d{4}$/);
+  const byNumber = new Map(orders.map((row) => [row[0], row]));
+  for (const row of orders.slice(1)) {
+    const parent = byNumber.get(row[9]);
+    assert.ok(parent, `${row[1]} names the order it was made for`);
+    assert.equal(row[10], parent[1]);
+    assert.equal(row[8], parent[7], `${row[1]} is needed when ${parent[1]} starts`);
+  }
+  const twice = orders.filter((row) => row[1] === 'GB-3100');
+  assert.notEqual(twice[0][10], twice[1][10], 'made for two different parents');
   assert.deepEqual(await tab.table('LISTA-MENSAGENS'), []);
   assert.ok(server.locksOf(user) > 1, 'the new orders are locked too');
   await tab.screenshot(`mrppmogn-orders-${server.db.kind}`);
+  return orders;
 }

@@ -74,7 +74,7 @@ onEachDatabase((run) => {
     await form.locator('[data-start="1"]').fill('0000005300');
     await form.locator('[data-start="2"]').fill('CT000005400');
     await form.locator('[data-start-open]').click();
-    assert.equal(await tab.closeAlert(), 'Documento de frete nao encontrado para a nota');
+    assert.equal(await tab.closeAlert(), 'Documento de frete não encontrado para a nota');
     assert.equal(await tab.page.locator('[data-window="INQP7170"]').count(), 0);
     assert.deepEqual(run.newErrors(), []);
   });

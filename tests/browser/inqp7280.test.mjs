@@ -82,7 +82,7 @@ onEachDatabase((run) => {
     const form = tab.page.locator('[data-start-for="INQP7280"]');
     await form.locator('[data-start="1"]').fill('9999');
     await form.locator('[data-start-open]').click();
-    assert.equal(await tab.closeAlert(), 'Registro nao encontrado');
+    assert.equal(await tab.closeAlert(), 'Registro não encontrado');
     assert.equal(await tab.page.locator('[data-window="INQP7280"]').count(), 0);
     assert.deepEqual(run.newErrors(), []);
   });
