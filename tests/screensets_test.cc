@@ -378,7 +378,6 @@ TEST(ScreensetsTest, LotsWithoutValiditySaySo) {
             << choice.value("label", "");
       }
     }
-    }
   }
 }
 
