@@ -70,7 +70,9 @@ class Front {
     } else {
       env.push_back("FABRICA_CONNECT=" + conn);  // never on a command line
     }
-    for (const char* arg : {"serve", "--listen", "127.0.0.1:0"}) args.emplace_back(arg);
+    // Sessions100 holds a hundred sessions of one user.
+    for (const char* arg : {"serve", "--listen", "127.0.0.1:0", "--max-sessions-per-user", "200"})
+      args.emplace_back(arg);
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
@@ -115,9 +117,11 @@ class Front {
 // One browser session: a cookie and its CSRF token.
 class Session {
  public:
-  // A connection kept open between requests, as a browser keeps it.
-  explicit Session(int port) : client_("127.0.0.1", port) {
-    client_.set_keep_alive(true);
+  // A connection kept open between requests, as a browser keeps it; or,
+  // for many sessions held at once from this one address (which the front
+  // caps at 32 connections), a connection per request.
+  explicit Session(int port, bool keep_alive = true) : client_("127.0.0.1", port) {
+    client_.set_keep_alive(keep_alive);
     client_.set_tcp_nodelay(true);
   }
 
@@ -286,7 +290,7 @@ void BM_Sessions(benchmark::State& state, Setup* setup) {
   for (auto _ : state) {
     std::vector<std::unique_ptr<Session>> sessions;
     for (int i = 0; i < kHeldSessions; ++i) {
-      sessions.push_back(std::make_unique<Session>(setup->front->port()));
+      sessions.push_back(std::make_unique<Session>(setup->front->port(), false));
       if (!sessions.back()->Start("ANA", "INQP7030")) {
         state.SkipWithError("a session did not start");
         return;

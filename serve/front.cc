@@ -176,9 +176,9 @@ class Front {
   FrontStore& store_;
   WebFiles web_;
   LoginThrottle throttle_;
-  SessionTable sessions_;
   bool loopback_;
 
+  // Everything below holds sockets or timers of the loop, and goes before it.
   asio::io_context io_;
   asio::thread_pool hashing_{kHashingThreads};
   HttpServer server_;
@@ -186,6 +186,7 @@ class Front {
   asio::steady_timer sweep_;
   asio::steady_timer reap_;
   asio::steady_timer stop_timer_;
+  SessionTable sessions_;
   int pending_checks_ = 0;
 
   // Every session with a worker process, from its start to its reaping:

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
@@ -188,6 +189,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (length && *length > limits().body_bytes)
       return Refuse(http::status::payload_too_large, "Pedido grande demais.");
     if (parser_->is_done()) return Dispatch();
+    if (beast::iequals(request[http::field::expect], "100-continue")) {
+      // The client waits for this before it sends its body.
+      static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      stream_.expires_after(limits().write_time);
+      auto self = shared_from_this();
+      asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                        [this, self](error_code ec, std::size_t) {
+                          if (ec) return Close();
+                          ReadBody();
+                        });
+      return;
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
     stream_.expires_after(limits().body_time);
     auto self = shared_from_this();
     http::async_read(stream_, buffer_, *parser_, [this, self](error_code ec, std::size_t) {

@@ -118,6 +118,8 @@ test('a wrong password is refused; the right one, set by `fabrica user add`, log
   assert.ok(!(await tab.page.locator('#menu').isVisible()));
   assert.equal(await tab.page.locator('#login-password').inputValue(), '');
 
+  // A refusal's Retry-After (1 s) passes before the next attempt is checked.
+  await tab.page.waitForTimeout(1100);
   await tab.signIn('PLANEJADOR', password);
   await tab.page.locator('#menu:not([hidden])').waitFor();
   assert.equal(await tab.page.locator('#who').textContent(), 'PLANEJADOR');
