@@ -55,7 +55,7 @@ Status CheckServeOptions(const ServeOptions& o, serve::FrontOptions* front) {
   return Status::Ok();
 }
 
-int RunServeCommand(const Connection& connection, const ConnectionOptions& connection_options,
+int RunServeCommand(Connection& connection, const ConnectionOptions& connection_options,
                     serve::FrontOptions front) {
   front.connect = connection_options.connection_string;
   front.db = connection_options.connection_string.empty() ? connection_options.sqlite_file : "";
@@ -65,7 +65,7 @@ int RunServeCommand(const Connection& connection, const ConnectionOptions& conne
     const char* home = std::getenv("FABRICA_HOME");
     front.web_dir = std::string(home != nullptr ? home : ".") + "/web";
   }
-  ServeStore store(connection);
+  ServeStore store(connection, &connection_options);
   const Status status = serve::RunFront(front, store);
   if (!status.ok()) {
     std::fprintf(stderr, "fabrica serve: %s\n", status.message().c_str());
