@@ -1,7 +1,8 @@
 // `fabrica serve` and its database: the connection lost under a running
-// session and the front's own connection made again, and the PostgreSQL
-// driver's log files. The real binary with its real workers, driven over
-// HTTP, on the demo database.
+// session and the front's own connection made again, the PostgreSQL
+// driver's log files, and several fronts on one database behind nginx. The
+// real binary with its real workers, driven over HTTP, on the demo database
+// (PostgreSQL: an embedded SQLite file has no server to lose or share).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -237,7 +238,10 @@ TEST_P(ServeDatabaseTest, TheDriverWritesNoLogFileForTheFrontOrItsWorkers) {
     ASSERT_TRUE(in) << "no odbcinst.ini";
     std::ofstream out(odbc_folder + "/odbcinst.ini");
     for (std::string line; std::getline(in, line);) {
-      if (line.rfind("CommLog", 0) == 0 || line.rfind("Debug", 0) == 0) continue;
+      // The logs go to /tmp, where the test looks, with the process-wide one off.
+      if (line.rfind("CommLog", 0) == 0 || line.rfind("Debug", 0) == 0 ||
+          line.rfind("Logdir", 0) == 0)
+        continue;
       out << line << "\n";
       if (!line.empty() && line[0] == '[') out << "CommLog=0\nDebug=0\n";
     }
@@ -403,6 +407,7 @@ TEST_P(ServeDatabaseTest, SeveralFrontsShareOneDatabaseBehindNginx) {
   std::map<int, HttpAnswer> generated;
   std::mutex mutex;
   std::vector<std::thread> planners;
+  planners.reserve(browsers.size());
   for (auto& [n, browser] : browsers) {
     planners.emplace_back([&, n = n, b = browser.get()] {
       HttpAnswer screen = b->Post("/api/open", {{"program", "MRPPMOGN"}});
