@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "frame/driver_logs.h"
 #include "frame/handles.h"
 #include "frame/module.h"
 #include "frame/odbc.h"
@@ -44,6 +45,27 @@ bool SetLatin1ClientEncoding(SQLHDBC hdbc) {
   return SQL_SUCCEEDED(rc);
 }
 
+// The driver of a data source, as the driver manager lists it.
+std::string DataSourceDriverOf(SQLHENV henv, std::string_view dsn) {
+  SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+  SQLCHAR driver[256];
+  SQLSMALLINT name_length = 0;
+  SQLSMALLINT driver_length = 0;
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  while (SQL_SUCCEEDED(SQLDataSources(henv, direction, name, sizeof(name), &name_length, driver,
+                                      sizeof(driver), &driver_length))) {
+    direction = SQL_FETCH_NEXT;
+    const std::string_view listed(reinterpret_cast<const char*>(name));
+    if (listed.size() != dsn.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < dsn.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(listed[i])) ==
+             std::toupper(static_cast<unsigned char>(dsn[i]));
+    if (same) return reinterpret_cast<const char*>(driver);
+  }
+  return "";
+}
+
 }  // namespace
 
 }  // namespace fab
@@ -69,11 +91,14 @@ extern "C" int32_t fab_connect(const char* connection_string, int32_t* env, int3
     SQLFreeHandle(SQL_HANDLE_ENV, henv);
     return -1;
   }
+  std::string text = fab::WithDriverLogsOff(connection_string, [henv](std::string_view dsn) {
+    return fab::DataSourceDriverOf(henv, dsn);
+  });
   SQLCHAR out[1024];
   SQLSMALLINT out_length = 0;
-  const SQLRETURN rc = SQLDriverConnect(
-      hdbc, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connection_string)), SQL_NTS, out,
-      sizeof(out), &out_length, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc =
+      SQLDriverConnect(hdbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, out,
+                       sizeof(out), &out_length, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     fab::ReportFailure("fabrica",
                        "cannot connect to the database: " + fab::Diagnostics(SQL_HANDLE_DBC, hdbc));

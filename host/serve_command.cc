@@ -80,7 +80,7 @@ Status CheckServeOptions(const ServeOptions& o, serve::FrontOptions* front) {
   return Status::Ok();
 }
 
-int RunServeCommand(const Connection& connection, const ConnectionOptions& connection_options,
+int RunServeCommand(Connection& connection, const ConnectionOptions& connection_options,
                     serve::FrontOptions front) {
   front.connect = connection_options.connection_string;
   front.db = connection_options.connection_string.empty() ? connection_options.sqlite_file : "";
@@ -95,7 +95,7 @@ int RunServeCommand(const Connection& connection, const ConnectionOptions& conne
     front.worker_command.push_back("--web");
     front.worker_command.push_back(front.web_dir);
   }
-  ServeStore store(connection);
+  ServeStore store(connection, &connection_options);
   if (front.max_sessions == 0) {
     // Each session's worker holds a connection of its own. PostgreSQL
     // allows a fixed number; half of what ordinary users get leaves room for

@@ -31,7 +31,7 @@ void AddServeOptions(CLI::App& command, ServeOptions* options);
 // Checks the options and fills what the front needs from them.
 Status CheckServeOptions(const ServeOptions& options, serve::FrontOptions* front);
 
-int RunServeCommand(const Connection& connection, const ConnectionOptions& connection_options,
+int RunServeCommand(Connection& connection, const ConnectionOptions& connection_options,
                     serve::FrontOptions front);
 
 }  // namespace fab::host

@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "frame/fields.h"
+#include "frame/odbc.h"
 #include "frame/report.h"
 #include "frame/sql_text.h"
 #include "host/window_start.h"
@@ -22,15 +23,39 @@ Status Run(const Connection& connection, const SqlText<640>& text) {
 
 }  // namespace
 
+Status ServeStore::Read(const std::function<void(RowReader&)>& read) {
+  for (int attempt = 0;; ++attempt) {
+    const std::uint64_t failures = FailureCount();
+    {
+      RowReader reader(connection_);
+      read(reader);
+    }
+    if (FailureCount() == failures) return Status::Ok();
+    if (attempt > 0 || reopen_ == nullptr || !odbc::ConnectionDead(connection_.connection()))
+      return Status::Error("");
+    const Status reopened = connection_.Open(*reopen_);
+    if (!reopened.ok()) {
+      return Status::Error(
+          "the connection to the database was lost and could not be opened "
+          "again: " +
+          reopened.message());
+    }
+    Report("fabrica serve", "the connection to the database was lost; it is open again");
+  }
+}
+
 Status ServeStore::FindUser(const std::string& name, serve::User* user, bool* found) {
   const Text<15> key(name);
   SqlText<640> text;
   text.Begin() << "SELECT AUSUA_USUARIO, AUSUA_NIVEL, AUSUA_SENHA FROM GRLAUSUA "
                   "WHERE AUSUA_USUARIO = "
                << Quoted(key);
-  const std::uint64_t failures = FailureCount();
-  const auto rows = reader_.Rows(text, 3, kHashWidth);
-  if (FailureCount() != failures) return Status::Error("the users table could not be read");
+  std::vector<std::vector<std::string>> rows;
+  const Status read = Read([&](RowReader& reader) { rows = reader.Rows(text, 3, kHashWidth); });
+  if (!read.ok()) {
+    return Status::Error(read.message().empty() ? "the users table could not be read"
+                                                : read.message());
+  }
   *found = !rows.empty();
   if (*found) *user = serve::User{rows[0][0], rows[0][1], rows[0][2]};
   return Status::Ok();
@@ -41,7 +66,10 @@ std::vector<std::string> ServeStore::DemoUsers() {
   text.Begin() << "SELECT AUSUA_USUARIO FROM GRLAUSUA WHERE AUSUA_SENHA IS NULL OR "
                   "AUSUA_SENHA = '' ORDER BY AUSUA_USUARIO";
   std::vector<std::string> names;
-  for (const auto& row : reader_.Rows(text, 1, 15)) names.push_back(row[0]);
+  (void)Read([&](RowReader& reader) {
+    names.clear();
+    for (const auto& row : reader.Rows(text, 1, 15)) names.push_back(row[0]);
+  });
   return names;
 }
 
@@ -49,8 +77,11 @@ std::vector<serve::Program> ServeStore::Programs() {
   SqlText<640> text;
   text.Begin() << "SELECT ATASK_PROGRAMA, ATASK_CAMINHO FROM GRLATASK ORDER BY ATASK_PROGRAMA";
   std::vector<serve::Program> programs;
-  for (const auto& row : reader_.Rows(text, 2, 40))
-    programs.push_back({row[0], ScreensetOf(Text<40>(row[1]))});
+  (void)Read([&](RowReader& reader) {
+    programs.clear();
+    for (const auto& row : reader.Rows(text, 2, 40))
+      programs.push_back({row[0], ScreensetOf(Text<40>(row[1]))});
+  });
   return programs;
 }
 

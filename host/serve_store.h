@@ -4,6 +4,7 @@
 #ifndef FABRICA_HOST_SERVE_STORE_H_
 #define FABRICA_HOST_SERVE_STORE_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,12 @@ namespace fab::host {
 
 class ServeStore : public serve::FrontStore {
  public:
-  explicit ServeStore(const Connection& connection)
-      : connection_(connection), reader_(connection) {}
+  // `reopen`, when given, is how `connection` was opened: a read that finds
+  // the connection lost (the server restarted, or ended the session) opens
+  // it again with it, once, and reads again; when that fails the read fails
+  // with the cause. Without it a lost connection stays lost.
+  explicit ServeStore(Connection& connection, const ConnectionOptions* reopen = nullptr)
+      : connection_(connection), reopen_(reopen) {}
 
   // `name` is Latin-1, at most 15 characters.
   Status FindUser(const std::string& name, serve::User* user, bool* found) override;
@@ -34,8 +39,12 @@ class ServeStore : public serve::FrontStore {
   Status SetPassword(const std::string& name, const std::string& level, const std::string& hash);
 
  private:
-  const Connection& connection_;
-  RowReader reader_;
+  // Runs `read` on a reader of the connection as it is now; ok when nothing
+  // failed, else the cause (empty when the driver's report says it all).
+  Status Read(const std::function<void(RowReader&)>& read);
+
+  Connection& connection_;
+  const ConnectionOptions* reopen_;
 };
 
 }  // namespace fab::host

@@ -72,7 +72,7 @@ Status CheckUserOptions(UserOptions* o) {
   return Status::Ok();
 }
 
-int RunUserCommand(const Connection& connection, const UserOptions& o) {
+int RunUserCommand(Connection& connection, const UserOptions& o) {
   std::string password;
   Status status = serve::InitializeCrypto();
   if (status.ok()) status = ReadPassword(o.name, &password);

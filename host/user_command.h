@@ -22,7 +22,7 @@ void AddUserOptions(CLI::App& add, UserOptions* options);
 // The name folded to capitals; an error names what is wrong with it.
 Status CheckUserOptions(UserOptions* options);
 
-int RunUserCommand(const Connection& connection, const UserOptions& options);
+int RunUserCommand(Connection& connection, const UserOptions& options);
 
 }  // namespace fab::host
 

@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "frame/latin1.h"
 #include "frame/module.h"
+#include "frame/odbc.h"
 #include "frame/redaction.h"
 #include "frame/screen_operation.h"
 #include "frame/screen_services.h"
@@ -27,6 +28,9 @@ namespace fab::serve {
 namespace {
 
 using nlohmann::json;
+
+constexpr const char* kConnectionLostText =
+    "A conexão com o banco de dados foi perdida. Entre de novo.";
 
 // What came from the front while the worker waited.
 enum class Incoming { kMessage, kEnd, kGone };
@@ -95,6 +99,11 @@ class Worker : public ScreenOperation, public ShownList {
   // What an answer may set in the screenset's window, read once a session.
   const ScreensetInputs& InputsOf(const std::string& screenset);
 
+  // True, once the browser has been told and the session ends, when the
+  // database connection is gone (the server restarted or ended it): nothing
+  // the windows do can reach the database any more.
+  bool ConnectionLost();
+
   Channel& channel_;
   std::string web_dir_;
   std::map<std::string, ScreensetInputs> inputs_;
@@ -102,6 +111,7 @@ class Worker : public ScreenOperation, public ShownList {
   host::MenuCaller caller_;
   bool ending_ = false;  // "end" came or the front went away: windows close
   bool gone_ = false;    // the front went away: nothing more is sent
+  bool lost_ = false;    // the database connection is gone: the session ends
 };
 
 // The worker is the screen of its windows for as long as it serves.
@@ -168,6 +178,17 @@ const ScreensetInputs& Worker::InputsOf(const std::string& screenset) {
   return inputs_.emplace(screenset, ReadScreensetInputs(web_dir_, screenset)).first->second;
 }
 
+bool Worker::ConnectionLost() {
+  if (lost_) return true;
+  if (!odbc::ConnectionDead(connection_.connection())) return false;
+  lost_ = true;
+  Send(json{{"type", "dead"}, {"text", kConnectionLostText}});
+  // The windows still open close as far as they can; nobody reads on.
+  ending_ = true;
+  gone_ = true;
+  return true;
+}
+
 int Worker::Serve() {
   std::optional<Installed> installed;  // once "hello" has opened the session
   for (;;) {
@@ -193,6 +214,7 @@ int Worker::Serve() {
       Send(json{{"type", "ready"}});
     } else if (type == "open") {
       Open(message);
+      if (lost_) return 2;
       if (ending_) return 0;
     } else if (type == "hello") {
       SendError("the session has started already");
@@ -262,7 +284,7 @@ void Worker::Open(const json& message) {
   Text<40> path;
   Status found = host::LookUpWindow(connection_, program, caller.user, &path);
   if (!found.ok()) {
-    SendError(found.message());
+    if (!ConnectionLost()) SendError(found.message());
     return;
   }
   WindowParams::Values values = host::MenuContext(connection_, path, caller);
@@ -271,6 +293,7 @@ void Worker::Open(const json& message) {
   // The next opening starts from fresh program storage, as a new start from
   // the menu does.
   UnloadModule(path.View());
+  if (ConnectionLost()) return;
   if (rc == kNotResolved) {
     SendError("the module " + Latin1ToUtf8(path.Trimmed()) + " of " + program +
               " could not be loaded");
@@ -317,7 +340,7 @@ std::string Worker::CheckAnswer(const json& answer, std::string* action, std::st
 }
 
 void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /*aux*/) {
-  if (ending_) {
+  if (ending_ || ConnectionLost()) {
     record.Set("IND-FIM", "F");
     return;
   }
@@ -379,7 +402,7 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
 
 void Worker::Alert(std::string_view text) {
   // Once the session ends nobody is left to read a message box.
-  if (ending_) return;
+  if (ending_ || ConnectionLost()) return;
   const Window* window = RunningWindow();
   Send(json{{"type", "alert"},
             {"program", window != nullptr ? window->definition().program : ""},

@@ -9,6 +9,7 @@
 
 #include "frame/dates.h"
 #include "frame/dialect.h"
+#include "frame/driver_logs.h"
 #include "frame/fields.h"
 #include "frame/host_api.h"
 #include "frame/latin1.h"
@@ -323,6 +324,38 @@ TEST(RedactTest, HidesEveryPasswordValue) {
   EXPECT_EQ(RedactConnectionString("Driver=X;password={a;b};PWD=c"),
             "Driver=X;password=***;PWD=***");
   EXPECT_EQ(RedactConnectionString("DRIVER=SQLite3;Database=f.db"), "DRIVER=SQLite3;Database=f.db");
+}
+
+TEST(DriverLogsTest, PostgresConnectionsGetBothLogsOffUnlessTheyChose) {
+  // A data source of each driver, as the driver manager would list them.
+  const DataSourceDriver sources = [](std::string_view dsn) -> std::string {
+    if (dsn == "plant") return "PostgreSQL ANSI";
+    if (dsn == "local") return "SQLite3";
+    return "";
+  };
+  struct Case {
+    const char* given;
+    const char* sent;
+  } cases[] = {
+      {"DRIVER={PostgreSQL ANSI};Server=h;Pwd=s",
+       "DRIVER={PostgreSQL ANSI};Server=h;Pwd=s;CommLog=0;Debug=0"},
+      {"Driver=/usr/lib/odbc/psqlodbcw.so;Server=h;",
+       "Driver=/usr/lib/odbc/psqlodbcw.so;Server=h;CommLog=0;Debug=0"},
+      {"DSN=plant;Pwd={a;b}", "DSN=plant;Pwd={a;b};CommLog=0;Debug=0"},
+      // What the caller set stays, by name or by the driver's short keys.
+      {"DRIVER={PostgreSQL ANSI};commlog=1", "DRIVER={PostgreSQL ANSI};commlog=1;Debug=0"},
+      {"DRIVER={PostgreSQL ANSI};B2=1;B3=1", "DRIVER={PostgreSQL ANSI};B2=1;B3=1"},
+      // Other drivers, unknown data sources and broken braces: as given.
+      {"DRIVER=SQLite3;Database=f.db", "DRIVER=SQLite3;Database=f.db"},
+      {"DSN=local", "DSN=local"},
+      {"DSN=nowhere", "DSN=nowhere"},
+      {"DRIVER={PostgreSQL ANSI;Server=h", "DRIVER={PostgreSQL ANSI;Server=h"},
+      {"DRIVER={PostgreSQL ANSI};Pwd={open", "DRIVER={PostgreSQL ANSI};Pwd={open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(WithDriverLogsOff(c.given, sources), c.sent);
+  }
 }
 
 TEST(ParamsTest, DescribesEveryParameterInOrder) {

@@ -1,0 +1,90 @@
+// What the tests of `fabrica serve` drive it with: a child process with both
+// output streams collected, and a browser (a cookie and a CSRF token over an
+// HTTP client, optionally from a source address of its own).
+#ifndef FABRICA_TESTS_SUPPORT_SERVE_CHILD_H_
+#define FABRICA_TESTS_SUPPORT_SERVE_CHILD_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace fab::test {
+
+class Child {
+ public:
+  // Starts `args` in `folder` with the test's environment less the
+  // variables that choose a database, plus `env`.
+  Child(const std::vector<std::string>& args, const std::string& folder,
+        const std::map<std::string, std::string>& env, const std::string& input = "");
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once the child ended; -1 when it was killed by a signal.
+  int Wait();
+  std::string out();
+  std::string err();
+  // Waits up to 60 s for `pattern` on standard output (or error); the first
+  // match's first group, "" when none came.
+  std::string AwaitMatch(const std::regex& pattern, bool on_err);
+
+ private:
+  void Collect(int out, int err);
+
+  pid_t pid_ = -1;
+  int exit_status_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::string out_;
+  std::string err_;
+};
+
+// True when the process is gone (reaped by its parent), waiting up to 30 s.
+bool ProcessGone(pid_t pid);
+
+struct HttpAnswer {
+  int status = 0;  // -1: no answer
+  nlohmann::json body;
+  httplib::Headers headers;
+  std::string text;
+
+  std::string Header(const std::string& name) const;
+};
+
+class Browser {
+ public:
+  // `source`, when not empty, is the local address the requests leave from
+  // (127.0.0.2, ...), as a browser on another machine would have its own.
+  explicit Browser(int port, const std::string& source = "");
+
+  HttpAnswer Get(const std::string& path);
+  // A post with the session's token in X-CSRF-Token.
+  HttpAnswer Post(const std::string& path, const nlohmann::json& body);
+  // GET /api/session: a cookie and a token before login.
+  HttpAnswer Start();
+  // POST /api/login with the name and, unless empty, the password.
+  HttpAnswer Login(const std::string& user, const std::string& password = "");
+
+  const std::string& cookie() const { return cookie_; }
+
+ private:
+  HttpAnswer Take(const httplib::Result& result);
+
+  httplib::Client client_;
+  std::string cookie_;
+  std::string csrf_;
+};
+
+}  // namespace fab::test
+
+#endif  // FABRICA_TESTS_SUPPORT_SERVE_CHILD_H_
