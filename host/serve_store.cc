@@ -90,8 +90,9 @@ int ServeStore::ConnectionAllowance() {
   SqlText<640> text;
   text.Begin() << "SELECT CAST(current_setting('max_connections') AS INTEGER) - "
                   "CAST(current_setting('superuser_reserved_connections') AS INTEGER)";
-  const auto rows = reader_.Rows(text, 1, 20);
-  if (rows.empty()) return 0;
+  std::vector<std::vector<std::string>> rows;
+  if (!Read([&](RowReader& reader) { rows = reader.Rows(text, 1, 20); }).ok() || rows.empty())
+    return 0;
   try {
     return std::max(0, std::stoi(rows[0][0]));
   } catch (const std::exception&) {
