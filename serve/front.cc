@@ -53,6 +53,14 @@ constexpr std::size_t kAnonymousTotal = 20000;
 constexpr int kHashingThreads = 2;
 constexpr int kMaxPendingChecks = 32;
 
+// A worker's "dead" reply: small, so only small replies are parsed to find
+// it, and a screen passes through untouched.
+bool EndsTheSession(const std::string& reply) {
+  if (reply.size() > 512) return false;
+  const json parsed = json::parse(reply, nullptr, false);
+  return parsed.is_object() && parsed.value("type", "") == "dead";
+}
+
 constexpr const char* kDeadText = "A sessão terminou: o processo de trabalho parou. Entre de novo.";
 constexpr const char* kInvalidLogin = "Usuário ou senha inválidos.";
 constexpr const char* kTooManyTries =
@@ -365,9 +373,10 @@ void Front::Login(const HttpRequest& req, json& body, Respond respond) {
   bool found = false;
   const Status looked = store_.FindUser(name, &user, &found);
   if (!looked.ok()) {
-    throttle_.Finished(key, false, Clock::now());
+    throttle_.Abandoned(key);
     Log("cannot read the users: " + looked.message());
-    return respond(Error(http::status::internal_server_error, "Não foi possível ler os usuários."));
+    return respond(Error(http::status::service_unavailable,
+                         "Não foi possível ler os usuários; tente de novo em instantes."));
   }
   if (!found) user = User{};
   std::string password = StringMember(body, "password");
@@ -585,6 +594,13 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
           Kill(session);
           sessions_.Remove(session->token);
           return respond(Json(http::status::gone, {{"type", "dead"}, {"text", kDeadText}}));
+        }
+        if (EndsTheSession(reply)) {
+          // The worker lost its database and is ending: so is the session.
+          Log(Describe(*session) + " ended (the worker's database connection was lost)");
+          Kill(session);
+          sessions_.Remove(session->token);
+          return respond(JsonText(http::status::gone, std::move(reply)));
         }
         respond(JsonText(http::status::ok, std::move(reply)));
         if (!session->end_after.empty()) EndSession(session, session->end_after);

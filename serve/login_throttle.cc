@@ -104,6 +104,13 @@ seconds LoginThrottle::Finished(const std::string& key, bool accepted, Clock::ti
   return RoundedUp(delay);
 }
 
+void LoginThrottle::Abandoned(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  it->second.running = false;
+  if (--it->second.attempts <= 0) entries_.erase(it);
+}
+
 int LoginThrottle::Attempts(std::string_view user, const std::string& address) const {
   std::string name;
   if (!NormalizeUserName(user, &name)) return 0;

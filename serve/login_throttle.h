@@ -44,6 +44,9 @@ class LoginThrottle {
   // from that address; a refusal gives the seconds to announce before the
   // next attempt.
   std::chrono::seconds Finished(const std::string& key, bool accepted, Clock::time_point now);
+  // Ends an attempt that got kGo but was never decided (the users could not
+  // be read): it does not count against the user.
+  void Abandoned(const std::string& key);
 
   std::size_t size() const { return entries_.size(); }
   // Attempts counted for a key, for the tests; 0 when none is kept.

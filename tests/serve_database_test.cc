@@ -154,12 +154,12 @@ TEST_P(ServeDatabaseTest, ALostConnectionEndsTheSessionAndTheFrontConnectsAgain)
   HttpAnswer again = ana.Post(
       "/api/answer",
       {{"action", "C"}, {"event", "LOCAL-ESTOQUE"}, {"fields", {{"LOCALIZACAO", "ALM-01"}}}});
-  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.status, 410);
   EXPECT_EQ(again.body, json({{"type", "dead"}, {"text", kLostText}}))
       << again.text << front_->err();
   EXPECT_TRUE(fab::test::ProcessGone(worker));
-  // The worker is gone: the session has ended.
-  EXPECT_EQ(ana.Post("/api/open", {{"program", "INQP7030"}}).status, 410);
+  // The session ended with its worker: the front no longer knows its cookie.
+  EXPECT_EQ(ana.Post("/api/open", {{"program", "INQP7030"}}).status, 401);
 
   Browser back(port);
   back.Start();
@@ -208,10 +208,8 @@ TEST_P(ServeDatabaseTest, TheFrontServesOnWhileTheDatabaseIsAway) {
   Browser browser(port);
   browser.Start();
   HttpAnswer refused = browser.Login("ANA");
-  // A server error, never a wrong-password answer: 500 "Não foi possível
-  // ler os usuários." (503 once the front tells a database that is away from
-  // a failed read).
-  EXPECT_TRUE(refused.status == 500 || refused.status == 503) << refused.text;
+  // The database is away, which is no wrong password: 503, try again later.
+  EXPECT_EQ(refused.status, 503) << refused.text;
   EXPECT_TRUE(refused.body.is_object() && refused.body.contains("error")) << refused.text;
   EXPECT_TRUE(Contains(front_->err(),
                        "the connection to the database was lost and could not be opened again"))
@@ -352,12 +350,9 @@ TEST_P(ServeDatabaseTest, SeveralFrontsShareOneDatabaseBehindNginx) {
         "APERM_PERMISSOES) VALUES ('01', 'SP01    ', " +
         fab::test::Lit(planner(n), 15) + ", 'SSSSSSSSSNN')");
   }
-  std::vector<std::string> serve = {kFabrica, "serve", "--listen", "127.0.0.1:0"};
-  {
-    Child help({kFabrica, "serve", "--help"}, folder_, env);
-    help.Wait();
-    if (Contains(help.out(), "--trust-proxy")) serve.emplace_back("--trust-proxy");
-  }
+  // Behind the proxy the planners are told apart by X-Real-IP.
+  const std::vector<std::string> serve = {kFabrica, "serve", "--listen", "127.0.0.1:0",
+                                          "--trust-proxy"};
   std::unique_ptr<Child> fronts[2];
   std::vector<int> ports;
   for (auto& front : fronts) {
@@ -447,15 +442,20 @@ TEST_P(ServeDatabaseTest, SeveralFrontsShareOneDatabaseBehindNginx) {
   // windows, releasing their locks; the second front's sessions work on.
   kill(fronts[0]->pid(), SIGKILL);
   fronts[0]->Wait();
+  // Locks go once a session's windows have closed, which the front's end or
+  // a logout only starts.
+  const auto released = [&](const std::string& name) {
+    std::string held = locks(name);
+    for (int tries = 0; tries < 1500 && held != "0"; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      held = locks(name);
+    }
+    return held;
+  };
   for (const auto& [n, f] : front_of) {
     SCOPED_TRACE(planner(n));
     if (f == 0) {
-      std::string held = locks(planner(n));
-      for (int tries = 0; tries < 1500 && held != "0"; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        held = locks(planner(n));
-      }
-      EXPECT_EQ(held, "0");
+      EXPECT_EQ(released(planner(n)), "0");
       continue;
     }
     Browser& b = *browsers[n];
@@ -463,7 +463,7 @@ TEST_P(ServeDatabaseTest, SeveralFrontsShareOneDatabaseBehindNginx) {
     EXPECT_EQ(about.body["type"], "screen") << about.text;
     EXPECT_EQ(locks(planner(n)), "6");
     EXPECT_EQ(b.Post("/api/logout", json::object()).status, 200);
-    EXPECT_EQ(locks(planner(n)), "0");
+    EXPECT_EQ(released(planner(n)), "0");
   }
   kill(proxy.pid(), SIGTERM);
   proxy.Wait();
