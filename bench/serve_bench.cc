@@ -1,10 +1,12 @@
 // `fabrica serve` against the same window run in one process:
 //
-//  - RoundTrip: one screen step of INQP7030 ("MONTA-GRUPO", which pages the
-//    list where it stands) posted to a real `fabrica serve` child, through
-//    HTTP, the front, the session's worker and the window, back to the next
-//    screen; against the same step played by the scripted screen in this
-//    process (a script of 20 such steps, less a script of none, per step).
+//  - RoundTrip: one screen step of INQP7030 ("MONTA-GRUPO" moving the page
+//    of location ALM-04's list, loaded once before) posted to a real
+//    `fabrica serve` child, through HTTP, the front, the session's worker
+//    and the window, back to the next screen; against the same step played
+//    by the scripted screen in this process (a script of 20 such steps,
+//    less a script of none, per step). With no list loaded every step would
+//    run the list's statement again, and the figure would be the database's.
 //    The counter http_us is a GET the front answers at once (a 404): the
 //    part of HTTP on loopback.
 //  - SessionStart: a login and the window opened from the menu to its first
@@ -14,9 +16,7 @@
 //    SQLite only: on PostgreSQL 100 more connections would take a shared
 //    server's whole allowance.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,12 +34,11 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/bench_db.h"
+#include "bench/support/front_child.h"
 #include "bench/support/ratio.h"
 #include "frame/scripted_screen.h"
 #include "host/connection.h"
 #include "host/window_start.h"
-
-extern char** environ;  // NOLINT: POSIX declares it nowhere else
 
 namespace {
 
@@ -47,72 +46,15 @@ using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr const char* kFabrica = FABRICA_BIN;
 constexpr const char* kWindow = "PGMS\\INQ\\INQP7030";
+constexpr const char* kLocation = "ALM-04";  // 30 lots: pages to move through
 constexpr int kScriptSteps = 20;
+
+// The list's position at the i-th move: 30 lots, 22 rows a page.
+std::string Page(int i) {
+  return std::to_string(i % 9 + 1);
+}
 constexpr int kHeldSessions = 100;
-
-// A `fabrica serve` child on one database, its log in a file.
-class Front {
- public:
-  Front(const fab::bench::BenchDatabase& db, const std::string& log) {
-    std::vector<std::string> args = {kFabrica};
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      const std::string text = *entry;
-      if (text.rfind("FABRICA_CONNECT=", 0) != 0) env.push_back(text);
-    }
-    const std::string& conn = db.connection_string;
-    if (conn.find("SQLite3") != std::string::npos) {
-      const std::size_t at = conn.find("Database=") + 9;
-      args.emplace_back("--db");
-      args.push_back(conn.substr(at, conn.find(';', at) - at));
-    } else {
-      env.push_back("FABRICA_CONNECT=" + conn);  // never on a command line
-    }
-    // Sessions100 holds a hundred sessions of one user.
-    for (const char* arg : {"serve", "--listen", "127.0.0.1:0", "--max-sessions-per-user", "200"})
-      args.emplace_back(arg);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawn(&pid_, kFabrica, &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c = 0;
-    while (pid_ > 0 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    std::smatch match;
-    if (std::regex_search(line, match, std::regex(":([0-9]+)/$"))) port_ = std::stoi(match[1]);
-  }
-  ~Front() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  Front(const Front&) = delete;
-  Front& operator=(const Front&) = delete;
-
-  int port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 // One browser session: a cookie and its CSRF token.
 class Session {
@@ -181,11 +123,15 @@ class InProcess {
   }
   bool ok() const { return ok_; }
 
-  // Seconds to run the window through `steps` paging steps and its close.
+  // Seconds to run the window through the location's list, `steps` moves
+  // of its page and its close.
   double Run(int steps) {
     std::vector<fab::ScreenStep> script;
-    script.reserve(static_cast<std::size_t>(steps) + 1);
-    for (int i = 0; i < steps; ++i) script.push_back(fab::Returns(kWindow, "C", "MONTA-GRUPO"));
+    script.reserve(static_cast<std::size_t>(steps) + 2);
+    script.push_back(fab::Returns(kWindow, "C", "CARREGA-GRUPO",
+                                  {{"LOCALIZACAO", kLocation}, {"POS-PAGINA", "0"}}));
+    for (int i = 0; i < steps; ++i)
+      script.push_back(fab::Returns(kWindow, "C", "MONTA-GRUPO", {{"POS-PAGINA", Page(i)}}));
     script.push_back(fab::Closes(kWindow));
     fab::ScriptedScreen screen(std::move(script));
     fab::host::MenuCaller caller;
@@ -210,7 +156,7 @@ class InProcess {
 struct Setup {
   fab::bench::BenchDatabase* db = nullptr;
   std::string log;
-  std::unique_ptr<Front> front;
+  std::unique_ptr<fab::bench::FrontChild> front;
   std::unique_ptr<InProcess> local;
 };
 
@@ -229,7 +175,17 @@ void BM_RoundTrip(benchmark::State& state, Setup* setup) {
     state.SkipWithError("the session did not start");
     return;
   }
-  const json step = {{"action", "C"}, {"event", "MONTA-GRUPO"}, {"fields", json::object()}};
+  json reply;
+  if (!session.Post("/api/answer",
+                    {{"action", "C"},
+                     {"event", "CARREGA-GRUPO"},
+                     {"fields", {{"LOCALIZACAO", kLocation}, {"POS-PAGINA", "0"}}}},
+                    &reply) ||
+      reply.value("type", "") != "screen") {
+    state.SkipWithError("the list did not load");
+    return;
+  }
+  int moves = 0;
   double served = 0;
   double local = 0;
   double http = 0;
@@ -241,7 +197,8 @@ void BM_RoundTrip(benchmark::State& state, Setup* setup) {
     http += Seconds(Clock::now() - look).count();
     for (int side = 0; side < 2; ++side) {
       if ((side == 0) == served_first) {
-        json reply;
+        const json step = {
+            {"action", "C"}, {"event", "MONTA-GRUPO"}, {"fields", {{"POS-PAGINA", Page(moves++)}}}};
         const Clock::time_point start = Clock::now();
         const bool ok = session.Post("/api/answer", step, &reply);
         served += Seconds(Clock::now() - start).count();
@@ -337,7 +294,9 @@ int main(int argc, char** argv) {
     auto setup = std::make_unique<Setup>();
     setup->db = db.get();
     setup->log = std::string(folder) + "/" + db->name + ".log";
-    setup->front = std::make_unique<Front>(*db, setup->log);
+    // Sessions100 holds a hundred sessions of one user.
+    setup->front = std::make_unique<fab::bench::FrontChild>(
+        *db, setup->log, std::vector<std::string>{"--max-sessions-per-user", "200"});
     setup->local = std::make_unique<InProcess>(*db);
     if (setup->front->port() == 0 || !setup->local->ok()) {
       std::fprintf(stderr, "%s: the front or the window in process did not start (see %s)\n",

@@ -39,9 +39,9 @@ test('a refused value is marked at its field, with its message beside it and the
 
   // The window's message after the field's check.
   await tab.fill('COD-APLICACAO', 'NAO-EXISTE');
-  assert.equal(await tab.message(), 'Aplicação não cadastrada');
+  assert.equal(await tab.message(), 'Aplicação não cadastrada: NAO-EXISTE');
   assert.deepEqual(await mark(tab, 'COD-APLICACAO'),
-    { invalid: true, note: 'Aplicação não cadastrada', focused: true });
+    { invalid: true, note: 'Aplicação não cadastrada: NAO-EXISTE', focused: true });
   // Only the field that was answered is marked now.
   assert.equal((await mark(tab, 'QTD-FABRICAR')).invalid, false);
   // Not colour alone: the note is words with a mark before them, the border thicker.
@@ -84,7 +84,7 @@ test('keyboard: the first input has the focus, Enter after a passed check moves 
   await tab.page.keyboard.type('NAO-EXISTE');
   await tab.page.keyboard.press('Enter');
   await tab.idle();
-  assert.equal(await tab.message(), 'Aplicação não cadastrada');
+  assert.equal(await tab.message(), 'Aplicação não cadastrada: NAO-EXISTE');
   assert.equal(await focusedField(tab), 'COD-APLICACAO');
   await tab.closeWindow();
 
