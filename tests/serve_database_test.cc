@@ -293,7 +293,8 @@ TEST_P(ServeDatabaseTest, TheDriverWritesNoLogFileForTheFrontOrItsWorkers) {
 std::string NginxConfig(const std::string& folder, int port, const std::vector<int>& fronts) {
   std::string servers;
   for (const int front : fronts) servers += "    server 127.0.0.1:" + std::to_string(front) + ";\n";
-  return "daemon off;\nworker_processes 1;\npid " + folder + "/nginx.pid;\nerror_log " + folder +
+  // One process, no workers: a kill ends all of it, whatever the test did.
+  return "daemon off;\nmaster_process off;\npid " + folder + "/nginx.pid;\nerror_log " + folder +
          "/error.log warn;\nevents { worker_connections 256; }\nhttp {\n  access_log " + folder +
          "/access.log;\n  client_body_temp_path " + folder + "/client_body;\n  proxy_temp_path " +
          folder + "/proxy;\n  fastcgi_temp_path " + folder + "/fastcgi;\n  uwsgi_temp_path " +
@@ -383,7 +384,7 @@ TEST_P(ServeDatabaseTest, SeveralFrontsShareOneDatabaseBehindNginx) {
   for (int n = kFirst; n <= kLast; ++n) {
     browsers[n] = std::make_unique<Browser>(port, "127.0.0." + std::to_string(n));
     browsers[n]->Start();
-    const HttpAnswer login = browsers[n]->Login(planner(n), password);
+    const HttpAnswer login = browsers[n]->Login(planner(n), &password);
     ASSERT_EQ(login.status, 200) << planner(n) << ": " << login.text;
   }
   std::map<int, int> front_of;  // planner -> 0 or 1

@@ -79,6 +79,23 @@ int Child::Wait() {
   return exit_status_;
 }
 
+int Child::WaitFor(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (pid_ > 0) return -2;
+  if (reader_.joinable()) reader_.join();
+  return exit_status_;
+}
+
 std::string Child::out() {
   std::lock_guard<std::mutex> lock(mutex_);
   return out_;
@@ -141,16 +158,23 @@ Browser::Browser(int port, const std::string& source) : client_("127.0.0.1", por
   if (!source.empty()) client_.set_interface(source);
 }
 
+void Browser::set_timeout(std::chrono::seconds limit) {
+  client_.set_read_timeout(limit);
+  client_.set_connection_timeout(limit);
+}
+
 HttpAnswer Browser::Get(const std::string& path) {
   httplib::Headers headers;
   if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
   return Take(client_.Get(path, headers));
 }
 
-HttpAnswer Browser::Post(const std::string& path, const nlohmann::json& body) {
+HttpAnswer Browser::Post(const std::string& path, const nlohmann::json& body,
+                         const std::string* token) {
   httplib::Headers headers;
   if (!cookie_.empty()) headers.emplace("Cookie", "fabrica_session=" + cookie_);
-  if (!csrf_.empty()) headers.emplace("X-CSRF-Token", csrf_);
+  const std::string& csrf = token != nullptr ? *token : csrf_;
+  if (!csrf.empty()) headers.emplace("X-CSRF-Token", csrf);
   return Take(client_.Post(path, headers, body.dump(), "application/json"));
 }
 
@@ -160,9 +184,9 @@ HttpAnswer Browser::Start() {
   return answer;
 }
 
-HttpAnswer Browser::Login(const std::string& user, const std::string& password) {
+HttpAnswer Browser::Login(const std::string& user, const std::string* password) {
   nlohmann::json body = {{"user", user}};
-  if (!password.empty()) body["password"] = password;
+  if (password != nullptr) body["password"] = *password;
   HttpAnswer answer = Post("/api/login", body);
   if (answer.status == 200) csrf_ = answer.body["csrf"];
   return answer;

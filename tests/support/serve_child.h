@@ -32,6 +32,9 @@ class Child {
   pid_t pid() const { return pid_; }
   // The exit status once the child ended; -1 when it was killed by a signal.
   int Wait();
+  // The exit status once the child ended within `limit`; -2 (and the child
+  // left running) when it did not.
+  int WaitFor(std::chrono::seconds limit);
   std::string out();
   std::string err();
   // Waits up to 60 s for `pattern` on standard output (or error); the first
@@ -67,15 +70,23 @@ class Browser {
   // (127.0.0.2, ...), as a browser on another machine would have its own.
   explicit Browser(int port, const std::string& source = "");
 
+  // How long an answer may take; the tests of a front that must not make
+  // anybody wait give a few seconds.
+  void set_timeout(std::chrono::seconds limit);
+
   HttpAnswer Get(const std::string& path);
-  // A post with the session's token in X-CSRF-Token.
-  HttpAnswer Post(const std::string& path, const nlohmann::json& body);
+  // A post with the session's token in X-CSRF-Token (or `token` instead).
+  HttpAnswer Post(const std::string& path, const nlohmann::json& body,
+                  const std::string* token = nullptr);
   // GET /api/session: a cookie and a token before login.
   HttpAnswer Start();
-  // POST /api/login with the name and, unless empty, the password.
-  HttpAnswer Login(const std::string& user, const std::string& password = "");
+  // POST /api/login with the name and, when given, the password.
+  HttpAnswer Login(const std::string& user, const std::string* password = nullptr);
 
   const std::string& cookie() const { return cookie_; }
+  const std::string& csrf() const { return csrf_; }
+  void set_csrf(const std::string& csrf) { csrf_ = csrf; }
+  void set_cookie(const std::string& cookie) { cookie_ = cookie; }
 
  private:
   HttpAnswer Take(const httplib::Result& result);
