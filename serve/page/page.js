@@ -596,8 +596,9 @@
         this.buttons.push(item);
         this.buttonRow.append(item.button);
       }
-      this.buttonRow.append(this.more);
-      form.append(this.buttonRow, checkHint(this));
+      // Why a button waits for checks is said in the row, in sight with it.
+      this.buttonRow.append(this.more, checkHint(this));
+      form.append(this.buttonRow);
       const node = el('article', {
         class: 'window', 'aria-labelledby': titleId,
         data: { window: this.program, depth: String(this.depth) },
@@ -826,7 +827,8 @@
       }
       const same = (parent, nodes) => nodes.length === parent.children.length &&
         nodes.every((node, i) => parent.children[i] === node);
-      if (!same(this.buttonRow, [...bar, this.more])) this.buttonRow.replaceChildren(...bar, this.more);
+      const row = [...bar, this.more, this.hint];
+      if (!same(this.buttonRow, row)) this.buttonRow.replaceChildren(...row);
       if (!same(this.moreList, more)) this.moreList.replaceChildren(...more);
       this.more.hidden = more.length === 0;
       updateCheckedButtons(this);
