@@ -255,6 +255,8 @@ TEST_P(ServeDatabaseTest, TheDriverWritesNoLogFileForTheFrontOrItsWorkers) {
       {"FABRICA_KIND", "POSTGRESQL"},
       {"FABRICA_CONNECT", "DSN=fabrica_logs;Pwd=" + keys["Pwd"]}};
 
+  // Files of an earlier process that had the same pid are older than this.
+  const auto started = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);
   const int port = StartFront(env);
   ASSERT_GT(port, 0) << front_->err();
   const pid_t front = front_->pid();
@@ -274,6 +276,8 @@ TEST_P(ServeDatabaseTest, TheDriverWritesNoLogFileForTheFrontOrItsWorkers) {
   for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
     const std::string file = entry.path().filename().string();
     if (file.rfind("psqlodbc_", 0) != 0 && file.rfind("mylog_", 0) != 0) continue;
+    std::error_code ignored;
+    if (std::filesystem::last_write_time(entry.path(), ignored) < started) continue;
     for (const pid_t pid : {front, worker}) {
       const std::string tail = std::to_string(pid) + ".log";
       if (file.size() > tail.size() &&
