@@ -12,7 +12,7 @@
 
 #include "bench/support/ratio.h"
 #include "db/demo_calendar.h"
-#include "mrp/calendar.h"
+#include "mrp/calendar/calendar.h"
 #include "tests/mrp/calendar_reference.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "bench/modules/bchnoop.h"
 #include "bench/support/ratio.h"
-#include "frame/host_api.h"
-#include "frame/module.h"
+#include "frame/call/module.h"
+#include "frame/db/host_api.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "db/database.h"
-#include "frame/handles.h"
-#include "frame/inquiry_list.h"
-#include "frame/module.h"
-#include "frame/statement_cycle.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/inquiry_list.h"
 #include "inq/inqv7030.h"
 
 namespace {

@@ -24,14 +24,14 @@
 #include "bench/support/paired.h"
 #include "bench/support/ratio.h"
 #include "db/database.h"
-#include "frame/civil_date.h"
-#include "frame/clock.h"
-#include "frame/handles.h"
-#include "frame/module.h"
-#include "frame/odbc.h"
-#include "frame/statement_cycle.h"
-#include "mrp/mrppevdt.h"
-#include "mrp/request_record.h"
+#include "frame/base/civil_date.h"
+#include "frame/base/clock.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
+#include "frame/db/odbc.h"
+#include "frame/db/statement_cycle.h"
+#include "mrp/mrppevdt/mrppevdt.h"
+#include "mrp/mrppevdt/request_record.h"
 
 namespace {
 

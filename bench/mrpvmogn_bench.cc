@@ -21,8 +21,8 @@
 #include "bench/support/generation_tree.h"
 #include "bench/support/ratio.h"
 #include "bench/support/statement_floor.h"
-#include "frame/module.h"
-#include "mrp/mrpvmogn.h"
+#include "frame/call/module.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
 #include "tests/support/generation_requests.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "bench/support/bench_db.h"
 #include "bench/support/paired.h"
 #include "bench/support/ratio.h"
-#include "frame/handles.h"
-#include "frame/module.h"
-#include "frame/odbc.h"
-#include "frame/statement_cycle.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
+#include "frame/db/odbc.h"
+#include "frame/db/statement_cycle.h"
 #include "rtn/rtn50150.h"
 
 namespace {

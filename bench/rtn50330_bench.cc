@@ -19,7 +19,7 @@
 #include "bench/support/generation_tree.h"
 #include "bench/support/ratio.h"
 #include "bench/support/statement_floor.h"
-#include "frame/module.h"
+#include "frame/call/module.h"
 #include "rtn/rtn50330.h"
 #include "tests/support/generation_requests.h"
 

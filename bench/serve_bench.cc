@@ -36,9 +36,9 @@
 #include "bench/support/bench_db.h"
 #include "bench/support/front_child.h"
 #include "bench/support/ratio.h"
-#include "frame/scripted_screen.h"
-#include "host/connection.h"
-#include "host/window_start.h"
+#include "frame/window/scripted_screen.h"
+#include "session/connection.h"
+#include "session/window_start.h"
 
 namespace {
 

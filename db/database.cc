@@ -4,8 +4,8 @@
 #include <sqlext.h>
 
 #include "db/demo_calendar.h"
-#include "frame/latin1.h"
-#include "frame/odbc.h"
+#include "frame/base/latin1.h"
+#include "frame/db/odbc.h"
 
 namespace fab::db {
 namespace {

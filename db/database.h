@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/fields.h"
-#include "frame/status.h"
+#include "frame/base/fields.h"
+#include "frame/base/status.h"
 
 namespace fab::db {
 

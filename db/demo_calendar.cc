@@ -4,10 +4,10 @@
 #include <string>
 
 #include "db/database.h"
-#include "frame/civil_date.h"
-#include "frame/clock.h"
-#include "frame/sql_text.h"
-#include "mrp/periods.h"
+#include "frame/base/civil_date.h"
+#include "frame/base/clock.h"
+#include "frame/db/sql_text.h"
+#include "mrp/calendar/periods.h"
 
 namespace fab::db {
 namespace {

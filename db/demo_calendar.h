@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/fields.h"
-#include "frame/status.h"
-#include "mrp/calendar.h"
+#include "frame/base/fields.h"
+#include "frame/base/status.h"
+#include "mrp/calendar/calendar.h"
 
 namespace fab::db {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/numbers.h"
+#include "frame/base/numbers.h"
 #include "host/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <string>
 
-#include "frame/handles.h"
-#include "frame/host_api.h"
-#include "frame/inquiry_list.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/db/handles.h"
+#include "frame/db/host_api.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/inquiry_list.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/fields.h"
-#include "frame/numbers.h"
+#include "frame/base/fields.h"
+#include "frame/base/numbers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/sql_text.h"
+#include "frame/db/sql_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/redaction.h"
+#include "frame/base/redaction.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include "frame/dates.h"
-#include "frame/fields.h"
-#include "frame/file_handler.h"
-#include "frame/sql_text.h"
-#include "mrp/request_record.h"
+#include "frame/base/dates.h"
+#include "frame/base/fields.h"
+#include "frame/base/file_handler.h"
+#include "frame/db/sql_text.h"
+#include "mrp/mrppevdt/request_record.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "frame/host_api.h"
-#include "frame/latin1.h"
-#include "frame/numbers.h"
-#include "frame/screen_services.h"
+#include "frame/base/latin1.h"
+#include "frame/base/numbers.h"
+#include "frame/db/host_api.h"
+#include "frame/window/screen_services.h"
 #include "host/catalog.h"
 #include "host/options.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/params.h"
-#include "frame/status.h"
-#include "host/connection.h"
+#include "frame/base/status.h"
+#include "frame/call/params.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

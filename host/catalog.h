@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "frame/params.h"
+#include "frame/call/params.h"
 
 namespace fab::host {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
-#include "host/connection.h"
+#include "frame/call/module.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/clock.h"
+#include "frame/base/clock.h"
 
-#include "frame/civil_date.h"
-#include "frame/host_api.h"
+#include "frame/base/civil_date.h"
+#include "frame/db/host_api.h"
 #include "host/call_command.h"
 #include "host/catalog.h"
 #include "host/reschedule_command.h"

@@ -2,7 +2,7 @@
 #ifndef FABRICA_HOST_DEMO_COMMAND_H_
 #define FABRICA_HOST_DEMO_COMMAND_H_
 
-#include "host/connection.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

@@ -7,22 +7,22 @@
 #include <span>
 #include <string_view>
 
-#include "app/rtn50110.h"
-#include "app/rtn50120.h"
-#include "app/window_services.h"
-#include "frame/clock.h"
-#include "frame/dates.h"
-#include "frame/latin1.h"
-#include "frame/module.h"
-#include "frame/numbers.h"
-#include "frame/report.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/clock.h"
+#include "frame/base/dates.h"
+#include "frame/base/latin1.h"
+#include "frame/base/numbers.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 #include "host/command_support.h"
 #include "host/options.h"
-#include "mrp/mrpvmogn.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
+#include "rtn/rtn50110.h"
+#include "rtn/rtn50120.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50330.h"
+#include "sys/window_services.h"
 
 namespace fab::host {
 namespace {

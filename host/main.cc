@@ -10,11 +10,10 @@
 #include <CLI/CLI.hpp>
 
 #include "db/database.h"
-#include "frame/host_api.h"
-#include "frame/report.h"
+#include "frame/base/report.h"
+#include "frame/db/host_api.h"
 #include "host/call_command.h"
 #include "host/catalog.h"
-#include "host/connection.h"
 #include "host/demo_command.h"
 #include "host/generate_command.h"
 #include "host/reschedule_command.h"
@@ -22,6 +21,7 @@
 #include "host/session_worker_command.h"
 #include "host/user_command.h"
 #include "host/window_command.h"
+#include "session/connection.h"
 
 namespace {
 

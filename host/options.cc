@@ -1,7 +1,7 @@
 #include "host/options.h"
 
-#include "frame/clock.h"
-#include "frame/numbers.h"
+#include "frame/base/clock.h"
+#include "frame/base/numbers.h"
 
 namespace fab::host {
 

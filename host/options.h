@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 
 namespace fab::host {
 

@@ -10,18 +10,18 @@
 #include <set>
 #include <string_view>
 
-#include "frame/clock.h"
-#include "frame/dates.h"
-#include "frame/file_handler.h"
-#include "frame/latin1.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/clock.h"
+#include "frame/base/dates.h"
+#include "frame/base/file_handler.h"
+#include "frame/base/latin1.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 #include "host/command_support.h"
 #include "host/options.h"
-#include "mrp/mrppevdt.h"
-#include "mrp/request_record.h"
+#include "mrp/mrppevdt/mrppevdt.h"
+#include "mrp/mrppevdt/request_record.h"
 
 namespace fab::host {
 namespace {

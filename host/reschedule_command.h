@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/status.h"
-#include "host/connection.h"
+#include "frame/base/status.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

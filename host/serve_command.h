@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/status.h"
-#include "host/connection.h"
+#include "frame/base/status.h"
 #include "serve/front.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "db/database.h"
-#include "frame/fields.h"
-#include "frame/odbc.h"
-#include "frame/report.h"
-#include "frame/sql_text.h"
-#include "host/window_start.h"
+#include "frame/base/fields.h"
+#include "frame/base/report.h"
+#include "frame/db/odbc.h"
+#include "frame/db/sql_text.h"
+#include "session/window_start.h"
 
 namespace fab::host {
 namespace {

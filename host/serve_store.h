@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 #include "host/command_support.h"
-#include "host/connection.h"
 #include "serve/front.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

@@ -8,8 +8,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "frame/status.h"
-#include "host/connection.h"
+#include "frame/base/status.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

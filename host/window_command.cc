@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/latin1.h"
-#include "frame/module.h"
-#include "frame/record.h"
-#include "frame/screen_services.h"
-#include "frame/window.h"
-#include "frame/window_records.h"
-#include "host/window_start.h"
+#include "frame/base/latin1.h"
+#include "frame/base/record.h"
+#include "frame/call/module.h"
+#include "frame/window/screen_services.h"
+#include "frame/window/window.h"
+#include "frame/window/window_records.h"
+#include "session/window_start.h"
 
 namespace fab::host {
 namespace {

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/scripted_screen.h"
-#include "frame/status.h"
-#include "host/connection.h"
+#include "frame/base/status.h"
+#include "frame/window/scripted_screen.h"
+#include "session/connection.h"
 
 namespace fab::host {
 

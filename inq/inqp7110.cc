@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/params.h"
-#include "frame/window.h"
-#include "inq/context_key.h"
+#include "frame/call/params.h"
+#include "frame/window/context_key.h"
+#include "frame/window/window.h"
 #include "inq/inqp7110_tela.h"
 
 namespace {

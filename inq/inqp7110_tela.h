@@ -3,8 +3,8 @@
 #ifndef FABRICA_INQ_INQP7110_TELA_H_
 #define FABRICA_INQ_INQP7110_TELA_H_
 
-#include "frame/fields.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
 
 #define INQP7110_TELA(X)                             \
   X(inicio, "", fab::Digits<2>)                      \

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/module.h"
-#include "frame/window.h"
+#include "frame/call/module.h"
+#include "frame/window/window.h"
 #include "inq/inqp7170_tela.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #ifndef FABRICA_INQ_INQP7170_TELA_H_
 #define FABRICA_INQ_INQP7170_TELA_H_
 
-#include "frame/fields.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
 #include "inq/inqv7170.h"
 
 #define INQP7170_TELA(X)                                    \

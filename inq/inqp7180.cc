@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/params.h"
-#include "frame/window.h"
-#include "inq/context_key.h"
+#include "frame/call/params.h"
+#include "frame/window/context_key.h"
+#include "frame/window/window.h"
 #include "inq/inqp7180_tela.h"
 #include "inq/inqv7180.h"
 

@@ -5,8 +5,8 @@
 #ifndef FABRICA_INQ_INQP7180_TELA_H_
 #define FABRICA_INQ_INQP7180_TELA_H_
 
-#include "frame/fields.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
 #include "inq/inqv7180.h"
 
 #define INQP7180_TELA(X)                              \

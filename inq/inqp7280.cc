@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/module.h"
-#include "frame/window.h"
+#include "frame/call/module.h"
+#include "frame/window/window.h"
 #include "inq/inqp7280_tela.h"
 
 namespace {

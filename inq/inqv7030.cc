@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/dates.h"
-#include "frame/number_column.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/dates.h"
+#include "frame/db/number_column.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

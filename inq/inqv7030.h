@@ -5,10 +5,10 @@
 #ifndef FABRICA_INQ_INQV7030_H_
 #define FABRICA_INQ_INQV7030_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/params.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
+#include "frame/call/params.h"
+#include "frame/window/inquiry_list.h"
 
 // One page row, one lot (a declared record, so a window's page of them is
 // a table of typed rows). MARCA-LINHA is "S" in a filled row; the dates are

@@ -1,10 +1,10 @@
 // INQV7110: one purchase requisition, read for its window.
 #include "inq/inqv7110.h"
 
-#include "frame/dates.h"
-#include "frame/number_column.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/dates.h"
+#include "frame/db/number_column.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #ifndef FABRICA_INQ_INQV7110_H_
 #define FABRICA_INQ_INQV7110_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
+#include "frame/window/inquiry_list.h"
 
 #define INQV7110_PARAMETERS(X)                      \
   FAB_INQUIRY_FUNCTION_PARAMETER(X)                 \

@@ -2,9 +2,9 @@
 // protocol. Needs no number conversion.
 #include "inq/inqv7160.h"
 
-#include "frame/dates.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/dates.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

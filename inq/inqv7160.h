@@ -4,9 +4,9 @@
 #ifndef FABRICA_INQ_INQV7160_H_
 #define FABRICA_INQ_INQV7160_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
+#include "frame/window/inquiry_list.h"
 #include "inq/receipt_note_header.h"
 
 // One page row, one freight document.

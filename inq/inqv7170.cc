@@ -2,10 +2,10 @@
 // note, through the inquiry list protocol.
 #include "inq/inqv7170.h"
 
-#include "frame/dates.h"
-#include "frame/number_column.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/dates.h"
+#include "frame/db/number_column.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

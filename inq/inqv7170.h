@@ -4,10 +4,10 @@
 #ifndef FABRICA_INQ_INQV7170_H_
 #define FABRICA_INQ_INQV7170_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/params.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
+#include "frame/call/params.h"
+#include "frame/window/inquiry_list.h"
 #include "inq/receipt_note_header.h"
 
 // One page row, one instalment (a declared record: a window's page of them

@@ -10,10 +10,10 @@
 #ifndef FABRICA_INQ_INQV7180_H_
 #define FABRICA_INQ_INQV7180_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/params.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
+#include "frame/call/params.h"
+#include "frame/window/inquiry_list.h"
 #include "inq/receipt_note_header.h"
 
 // One page row, one line of the note (237 characters; a declared record: a

@@ -3,11 +3,11 @@
 // through SYSCRAT.
 #include "inq/inqv7280.h"
 
-#include "app/syscrat.h"
-#include "frame/dates.h"
-#include "frame/number_column.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/dates.h"
+#include "frame/db/number_column.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
+#include "sys/syscrat.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #ifndef FABRICA_INQ_RECEIPT_NOTE_HEADER_H_
 #define FABRICA_INQ_RECEIPT_NOTE_HEADER_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/fields.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/inquiry_list.h"
 
 // The note's key and header fields, in every parameter list that reads it.
 #define INQ_RECEIPT_NOTE_PARAMETERS(X)         \

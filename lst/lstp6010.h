@@ -11,8 +11,8 @@
 #ifndef FABRICA_LST_LSTP6010_H_
 #define FABRICA_LST_LSTP6010_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 // One entry of LISTA-OPCOES: the option text and a filler character.
 struct Lstp6010Option {

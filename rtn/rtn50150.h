@@ -3,8 +3,8 @@
 #ifndef FABRICA_RTN_RTN50150_H_
 #define FABRICA_RTN_RTN50150_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 #define RTN50150_PARAMETERS(X)                        \
   X(funcao, "FUNCAO", fab::Text<1>)                   \

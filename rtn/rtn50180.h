@@ -4,8 +4,8 @@
 #ifndef FABRICA_RTN_RTN50180_H_
 #define FABRICA_RTN_RTN50180_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 #define RTN50180_PARAMETERS(X)                          \
   X(funcao, "FUNCAO", fab::Text<1>)                     \

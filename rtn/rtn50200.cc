@@ -4,8 +4,8 @@
 // and the phases read so far are kept.
 #include "rtn/rtn50200.h"
 
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 // One entry of TABELA-FASES; an empty entry is "0000" and spaces.
 struct FaseEntry {

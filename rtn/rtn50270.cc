@@ -3,8 +3,8 @@
 // positive one) sets COD-MENSAGEM; the routine never clears it.
 #include "rtn/rtn50270.h"
 
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #ifndef FABRICA_RTN_RTN50270_H_
 #define FABRICA_RTN_RTN50270_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 // CAMPO-TRABALHO is a work field of the callers' layout; the routine never
 // touches it.

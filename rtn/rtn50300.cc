@@ -3,9 +3,9 @@
 // there is none, the five result fields keep what the caller put in them.
 #include "rtn/rtn50300.h"
 
-#include "frame/number_column.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/db/number_column.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

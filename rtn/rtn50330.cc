@@ -6,21 +6,21 @@
 #include <cstring>
 #include <span>
 
-#include "app/rem63010.h"
-#include "app/rtn50110.h"
-#include "app/rtn50120.h"
-#include "app/rtn50350.h"
-#include "app/syslice.h"
-#include "app/window_services.h"
-#include "frame/checked_call.h"
-#include "frame/dates.h"
-#include "frame/number_column.h"
-#include "frame/statement_cycle.h"
-#include "mrp/order_creation.h"
-#include "mrp/run_register.h"
+#include "frame/base/dates.h"
+#include "frame/call/checked_call.h"
+#include "frame/db/number_column.h"
+#include "frame/db/statement_cycle.h"
+#include "mrp/generation/order_creation.h"
+#include "mrp/generation/run_register.h"
+#include "rem/rem63010.h"
+#include "rtn/rtn50110.h"
+#include "rtn/rtn50120.h"
 #include "rtn/rtn50330_level_statement.h"
 #include "rtn/rtn50330_steps.h"
 #include "rtn/rtn50330_storage.h"
+#include "rtn/rtn50350.h"
+#include "sys/syslice.h"
+#include "sys/window_services.h"
 
 namespace fab::rtn50330 {
 

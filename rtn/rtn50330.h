@@ -6,8 +6,8 @@
 #ifndef FABRICA_RTN_RTN50330_H_
 #define FABRICA_RTN_RTN50330_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 // A row of PAGINA-OPS: one created order.
 struct Rtn50330OrderRow {

@@ -4,15 +4,15 @@
 // have one is refused, counted and handed to the engine.
 #include <string>
 
-#include "app/rtn50280.h"
-#include "app/window_services.h"
-#include "frame/checked_call.h"
-#include "frame/dates.h"
-#include "frame/report.h"
-#include "mrp/lot_rules.h"
-#include "mrp/order_creation.h"
+#include "frame/base/dates.h"
+#include "frame/base/report.h"
+#include "frame/call/checked_call.h"
+#include "mrp/generation/lot_rules.h"
+#include "mrp/generation/order_creation.h"
+#include "rtn/rtn50280.h"
 #include "rtn/rtn50330_steps.h"
 #include "rtn/rtn50330_storage.h"
+#include "sys/window_services.h"
 
 namespace fab::rtn50330 {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "mrp/allocation_statement.h"
+#include "mrp/generation/allocation_statement.h"
 
 namespace fab::rtn50330 {
 

@@ -4,9 +4,9 @@
 #ifndef FABRICA_RTN_RTN50330_LEVEL_STATEMENT_H_
 #define FABRICA_RTN_RTN50330_LEVEL_STATEMENT_H_
 
-#include "frame/dialect.h"
-#include "frame/fields.h"
-#include "frame/sql_text.h"
+#include "frame/base/fields.h"
+#include "frame/db/dialect.h"
+#include "frame/db/sql_text.h"
 
 namespace fab::rtn50330 {
 

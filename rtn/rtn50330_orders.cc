@@ -2,14 +2,14 @@
 // own with its link and lock, and the short calls to the generation engine.
 #include <string>
 
-#include "app/add61010.h"
-#include "app/generation_messages.h"
-#include "app/rtn50210.h"
-#include "app/rtn50240.h"
-#include "app/rtn50320.h"
-#include "frame/checked_call.h"
-#include "mrp/mrpvmogn.h"
-#include "mrp/order_creation.h"
+#include "add/add61010.h"
+#include "frame/call/checked_call.h"
+#include "mrp/generation/generation_messages.h"
+#include "mrp/generation/order_creation.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
+#include "rtn/rtn50210.h"
+#include "rtn/rtn50240.h"
+#include "rtn/rtn50320.h"
 #include "rtn/rtn50330_steps.h"
 #include "rtn/rtn50330_storage.h"
 

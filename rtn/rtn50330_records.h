@@ -1,12 +1,12 @@
 // An entry of TAB-COMPONENTES in RTN50330's program storage: a component of
 // one level waiting for its order. (The level statement's row area is the
-// allocation row of mrp/allocation_statement.h.)
+// allocation row of mrp/generation/allocation_statement.h.)
 #ifndef FABRICA_RTN_RTN50330_RECORDS_H_
 #define FABRICA_RTN_RTN50330_RECORDS_H_
 
 #include <cstddef>
 
-#include "frame/fields.h"
+#include "frame/base/fields.h"
 
 namespace fab::rtn50330 {
 

@@ -4,8 +4,8 @@
 #ifndef FABRICA_RTN_RTN50330_STEPS_H_
 #define FABRICA_RTN_RTN50330_STEPS_H_
 
-#include "frame/fields.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/fields.h"
+#include "frame/db/statement_cycle.h"
 #include "rtn/rtn50330.h"
 
 namespace fab::rtn50330 {

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "frame/fields.h"
-#include "frame/module.h"
-#include "frame/sql_text.h"
-#include "mrp/allocation_statement.h"
-#include "mrp/order_ancestry.h"
-#include "mrp/order_creation.h"
+#include "frame/base/fields.h"
+#include "frame/call/module.h"
+#include "frame/db/sql_text.h"
+#include "mrp/generation/allocation_statement.h"
+#include "mrp/generation/order_ancestry.h"
+#include "mrp/generation/order_creation.h"
 #include "rtn/rtn50150.h"
 #include "rtn/rtn50330.h"
 #include "rtn/rtn50330_records.h"

@@ -14,7 +14,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <nlohmann/json.hpp>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 
 namespace fab::serve {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 
 namespace fab::serve {
 

@@ -15,8 +15,8 @@
 #include <boost/asio/thread_pool.hpp>
 #include <nlohmann/json.hpp>
 
-#include "frame/latin1.h"
-#include "frame/redaction.h"
+#include "frame/base/latin1.h"
+#include "frame/base/redaction.h"
 #include "serve/http_server.h"
 #include "serve/json_body.h"
 #include "serve/login_throttle.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 
 namespace fab::serve {
 

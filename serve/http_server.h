@@ -19,7 +19,7 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 
 namespace fab::serve {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "frame/latin1.h"
+#include "frame/base/latin1.h"
 
 namespace fab::serve {
 namespace {

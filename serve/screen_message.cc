@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "frame/latin1.h"
+#include "frame/base/latin1.h"
 
 namespace fab::serve {
 namespace {

@@ -17,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/record.h"
-#include "frame/screen_services.h"
-#include "frame/status.h"
+#include "frame/base/record.h"
+#include "frame/base/status.h"
+#include "frame/window/screen_services.h"
 
 namespace fab::serve {
 

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "db/database.h"
-#include "frame/latin1.h"
-#include "frame/module.h"
-#include "frame/odbc.h"
-#include "frame/redaction.h"
-#include "frame/screen_operation.h"
-#include "frame/screen_services.h"
-#include "frame/window.h"
-#include "host/connection.h"
-#include "host/window_start.h"
+#include "frame/base/latin1.h"
+#include "frame/base/redaction.h"
+#include "frame/call/module.h"
+#include "frame/db/odbc.h"
+#include "frame/window/screen_operation.h"
+#include "frame/window/screen_services.h"
+#include "frame/window/window.h"
 #include "serve/screen_message.h"
 #include "serve/screenset_inputs.h"
+#include "session/connection.h"
+#include "session/window_start.h"
 
 namespace fab::serve {
 namespace {

@@ -10,7 +10,7 @@
 // for something else, gets an "error" reply and the worker keeps waiting.
 // "end" and the front going away close every open window through its closing
 // sequence (so locks are released and settings saved); then the worker ends.
-// A database connection found lost (frame/odbc.h, ConnectionDead: the driver
+// A database connection found lost (frame/db/odbc.h, ConnectionDead: the driver
 // saw the server end it) ends the session too: the worker answers "dead"
 // with the reason, closes its windows as far as it can without the database
 // and ends.

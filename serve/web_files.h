@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 
 namespace fab::serve {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/status.h"
+#include "frame/base/status.h"
 #include "serve/channel.h"
 
 namespace fab::serve {

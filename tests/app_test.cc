@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/number_converter.h"
-#include "app/sysqler.h"
-#include "frame/handles.h"
-#include "frame/module.h"
-#include "frame/report.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
+#include "sys/number_converter.h"
+#include "sys/sysqler.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/civil_date.h"
-#include "mrp/calendar.h"
-#include "mrp/periods.h"
+#include "frame/base/civil_date.h"
+#include "mrp/calendar/calendar.h"
+#include "mrp/calendar/periods.h"
 #include "tests/mrp/calendar_reference.h"
 
 namespace fab::mrp {

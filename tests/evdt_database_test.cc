@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "frame/handles.h"
-#include "frame/report.h"
-#include "mrp/evdt_database.h"
+#include "frame/base/report.h"
+#include "frame/db/handles.h"
+#include "mrp/mrppevdt/evdt_database.h"
 #include "tests/mrp/evdt_fixture.h"
 
 namespace fab::test {

@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/rtn50170.h"
-#include "app/syenvr.h"
-#include "frame/file_handler.h"
-#include "frame/module.h"
-#include "frame/report.h"
+#include "frame/base/file_handler.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "rtn/rtn50170.h"
+#include "sys/syenvr.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "frame/dates.h"
-#include "frame/dialect.h"
-#include "frame/driver_logs.h"
-#include "frame/fields.h"
-#include "frame/host_api.h"
-#include "frame/latin1.h"
-#include "frame/module.h"
-#include "frame/numbers.h"
-#include "frame/sql_text.h"
+#include "frame/base/dates.h"
+#include "frame/base/fields.h"
+#include "frame/base/latin1.h"
+#include "frame/base/numbers.h"
+#include "frame/call/module.h"
+#include "frame/db/dialect.h"
+#include "frame/db/driver_logs.h"
+#include "frame/db/host_api.h"
+#include "frame/db/sql_text.h"
 #include "tests/modules/tststor.h"
 
 namespace fab {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "frame/fields.h"
-#include "mrp/lot_rules.h"
-#include "mrp/mrpvmogn_lot.h"
+#include "frame/base/fields.h"
+#include "mrp/generation/lot_rules.h"
+#include "mrp/mrpvmogn/mrpvmogn_lot.h"
 
 namespace fab {
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "db/database.h"
-#include "frame/host_api.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
-#include "mrp/mrpvmogn.h"
-#include "mrp/run_register.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/host_api.h"
+#include "frame/db/statement_cycle.h"
+#include "mrp/generation/run_register.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
 #include "rtn/rtn50330.h"
 #include "tests/support/generation_requests.h"
 #include "tests/support/test_db.h"

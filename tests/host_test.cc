@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "db/database.h"
-#include "frame/host_api.h"
+#include "frame/db/host_api.h"
 #include "tests/support/test_db.h"
 
 extern char** environ;  // NOLINT: POSIX declares it nowhere else

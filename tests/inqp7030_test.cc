@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/rtn50340.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
+#include "rtn/rtn50340.h"
 #include "tests/window_fixture.h"
 
 namespace fab {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/screen_services.h"
-#include "frame/scripted_screen.h"
+#include "frame/call/module.h"
+#include "frame/window/screen_services.h"
+#include "frame/window/scripted_screen.h"
 #include "tests/inquiry_window_fixture.h"
 #include "tests/requisition_fixture.h"
 

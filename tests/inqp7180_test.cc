@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/handles.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/screen_operation.h"
-#include "frame/screen_services.h"
-#include "frame/scripted_screen.h"
-#include "frame/window.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
+#include "frame/window/screen_operation.h"
+#include "frame/window/screen_services.h"
+#include "frame/window/scripted_screen.h"
+#include "frame/window/window.h"
 #include "tests/inquiry_window_fixture.h"
 #include "tests/receipt_lines_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/statement_cycle.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
 #include "tests/receipt_note_fixture.h"
 #include "tests/window_fixture.h"
 

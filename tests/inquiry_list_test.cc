@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/inquiry_list.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/inquiry_list.h"
 #include "tests/modules/tstlista.h"
 #include "tests/support/test_db.h"
 

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/screen_operation.h"
-#include "frame/screen_services.h"
-#include "frame/scripted_screen.h"
-#include "frame/service_connection.h"
-#include "frame/window_records.h"
+#include "frame/call/module.h"
+#include "frame/db/service_connection.h"
+#include "frame/window/screen_operation.h"
+#include "frame/window/screen_services.h"
+#include "frame/window/scripted_screen.h"
+#include "frame/window/window_records.h"
 #include "tests/support/test_db.h"
 
 namespace fab::test {

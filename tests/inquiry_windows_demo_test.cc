@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/screen_operation.h"
-#include "frame/window.h"
+#include "frame/call/module.h"
+#include "frame/window/screen_operation.h"
+#include "frame/window/window.h"
 #include "tests/window_fixture.h"
 
 namespace fab {

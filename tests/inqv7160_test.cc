@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/inquiry_list.h"
-#include "frame/module.h"
-#include "frame/statement_cycle.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/inquiry_list.h"
 #include "tests/receipt_note_fixture.h"
 
 namespace fab {

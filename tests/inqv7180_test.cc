@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/handles.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
+#include "frame/db/statement_cycle.h"
 #include "tests/receipt_lines_fixture.h"
 
 namespace fab {

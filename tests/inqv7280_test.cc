@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/syscrat.h"
-#include "frame/inquiry_list.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/inquiry_list.h"
+#include "sys/syscrat.h"
 #include "tests/receipt_note_fixture.h"
 
 namespace fab {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frame/host_api.h"
-#include "frame/module.h"
-#include "frame/report.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/host_api.h"
 #include "tests/modules/tststor.h"
 
 namespace fab {

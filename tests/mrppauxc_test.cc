@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/mrppauxc.h"
 #include "db/database.h"
 #include "db/demo_calendar.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
+#include "mrp/mrppauxc/mrppauxc.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/handles.h"
-#include "frame/module.h"
-#include "frame/report.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/handles.h"
 #include "tests/mrp/evdt_fixture.h"
 
 namespace fab::test {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/screen_operation.h"
-#include "frame/screen_services.h"
-#include "frame/scripted_screen.h"
+#include "frame/call/module.h"
+#include "frame/window/screen_operation.h"
+#include "frame/window/screen_services.h"
+#include "frame/window/scripted_screen.h"
 #include "tests/receipt_note_fixture.h"
 #include "tests/window_fixture.h"
 

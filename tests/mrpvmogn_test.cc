@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_api.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/service_connection.h"
-#include "frame/statement_cycle.h"
-#include "mrp/mrpvmogn.h"
-#include "mrp/mrpvmogn_engine.h"
-#include "mrp/mrpvmogn_lot.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/host_api.h"
+#include "frame/db/service_connection.h"
+#include "frame/db/statement_cycle.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
+#include "mrp/mrpvmogn/mrpvmogn_engine.h"
+#include "mrp/mrpvmogn/mrpvmogn_lot.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

@@ -15,20 +15,20 @@
 #include <utility>
 #include <vector>
 
-#include "app/date_services.h"
-#include "app/generation_messages.h"
-#include "app/planning_parameters.h"
-#include "app/rtn50120.h"
-#include "app/rtn50130.h"
-#include "app/rtn50140.h"
-#include "app/rtn50160.h"
-#include "app/rtn50170.h"
-#include "app/rtn50310.h"
 #include "db/database.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
+#include "mrp/generation/generation_messages.h"
+#include "rtn/planning_parameters.h"
+#include "rtn/rtn50120.h"
+#include "rtn/rtn50130.h"
+#include "rtn/rtn50140.h"
 #include "rtn/rtn50150.h"
+#include "rtn/rtn50160.h"
+#include "rtn/rtn50170.h"
+#include "rtn/rtn50310.h"
+#include "sys/date_services.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

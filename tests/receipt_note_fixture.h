@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/fields.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/fields.h"
+#include "frame/db/statement_cycle.h"
 #include "tests/support/test_db.h"
 
 namespace fab::test {

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
 #include "rtn/rtn50150.h"
 #include "tests/support/test_db.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
 #include "rtn/rtn50200.h"
 #include "tests/support/test_db.h"
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/rtn50260.h"
 #include "db/demo_calendar.h"
-#include "frame/host_api.h"
-#include "frame/module.h"
-#include "frame/numbers.h"
-#include "frame/report.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/numbers.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/host_api.h"
+#include "frame/db/statement_cycle.h"
+#include "rtn/rtn50260.h"
 #include "rtn/rtn50330.h"
 #include "tests/support/generation_requests.h"
 #include "tests/support/test_db.h"

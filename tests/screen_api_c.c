@@ -7,7 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "frame/host_api.h"
+#include "frame/db/host_api.h"
 
 typedef struct script {
   int step;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/service_connection.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/service_connection.h"
 #include "tests/support/test_db.h"
 
 extern "C" int fab_c_screen_conversation(int32_t env, int32_t conn, const char* tipo_sgbd,

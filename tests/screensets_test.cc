@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/fields.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
 #include "inq/inqp7030_tela.h"
 #include "inq/inqp7110_tela.h"
 #include "inq/inqp7170_tela.h"
 #include "inq/inqp7180_tela.h"
 #include "inq/inqp7280_tela.h"
-#include "mrp/mrppmogn_tela.h"
+#include "mrp/mrppmogn/mrppmogn_tela.h"
 
 namespace fab {
 namespace {

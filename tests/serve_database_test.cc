@@ -29,7 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/database.h"
-#include "frame/host_api.h"
+#include "frame/db/host_api.h"
 #include "tests/support/serve_child.h"
 #include "tests/support/test_db.h"
 

@@ -36,7 +36,7 @@
 #include <nlohmann/json.hpp>
 
 #include "db/database.h"
-#include "frame/host_api.h"
+#include "frame/db/host_api.h"
 #include "serve/channel.h"
 #include "serve/login_throttle.h"
 #include "tests/support/serve_child.h"

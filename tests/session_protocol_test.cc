@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/record.h"
+#include "frame/base/record.h"
 #include "serve/channel.h"
 #include "serve/screen_message.h"
 #include "serve/session_worker.h"

@@ -8,12 +8,12 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include "frame/handles.h"
-#include "frame/host_api.h"
-#include "frame/odbc.h"
-#include "frame/report.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/report.h"
+#include "frame/db/handles.h"
+#include "frame/db/host_api.h"
+#include "frame/db/odbc.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

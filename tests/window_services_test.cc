@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/rem63010.h"
-#include "app/rtn50290.h"
-#include "app/window_services.h"
-#include "frame/clock.h"
-#include "frame/module.h"
-#include "frame/report.h"
-#include "frame/screen_services.h"
-#include "frame/service_connection.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/clock.h"
+#include "frame/base/report.h"
+#include "frame/call/module.h"
+#include "frame/db/service_connection.h"
+#include "frame/db/statement_cycle.h"
+#include "frame/window/screen_services.h"
+#include "rem/rem63010.h"
+#include "rtn/rtn50290.h"
+#include "sys/window_services.h"
 #include "tests/support/test_db.h"
 
 namespace fab {

@@ -3,8 +3,8 @@
 #ifndef FABRICA_BENCH_MODULES_BCHNOOP_H_
 #define FABRICA_BENCH_MODULES_BCHNOOP_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 #define BCHNOOP_PARAMETERS(X)         \
   X(entrada, "ENTRADA", fab::Text<1>) \

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "bench/support/paired.h"
-#include "frame/statement_cycle.h"
+#include "frame/db/statement_cycle.h"
 
 namespace fab::bench {
 namespace {

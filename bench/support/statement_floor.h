@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/support/bench_db.h"
-#include "frame/fields.h"
-#include "frame/module.h"
-#include "frame/sql_text.h"
-#include "mrp/allocation_statement.h"
+#include "frame/base/fields.h"
+#include "frame/call/module.h"
+#include "frame/db/sql_text.h"
+#include "mrp/generation/allocation_statement.h"
 
 namespace fab::bench {
 

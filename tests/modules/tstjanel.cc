@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "frame/params.h"
-#include "frame/window.h"
+#include "frame/call/params.h"
+#include "frame/window/window.h"
 
 #define TSTJANEL_STRING_(id) #id
 #define TSTJANEL_STRING(id) TSTJANEL_STRING_(id)

@@ -15,8 +15,8 @@
 #ifndef FABRICA_TESTS_MODULES_TSTJANEL_H_
 #define FABRICA_TESTS_MODULES_TSTJANEL_H_
 
-#include "frame/fields.h"
-#include "frame/record.h"
+#include "frame/base/fields.h"
+#include "frame/base/record.h"
 
 // One page row.
 #define TSTJANEL_LINHA(X)                        \

@@ -1,9 +1,9 @@
 // TSTJ7002, the nested test window (tstjanel.h).
 #include <cstring>
 
-#include "frame/module.h"
-#include "frame/params.h"
-#include "frame/window.h"
+#include "frame/call/module.h"
+#include "frame/call/params.h"
+#include "frame/window/window.h"
 #include "tests/modules/tstjanel.h"
 
 namespace {

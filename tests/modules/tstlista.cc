@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "frame/numbers.h"
-#include "frame/sql_text.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/numbers.h"
+#include "frame/db/sql_text.h"
+#include "frame/db/statement_cycle.h"
 
 namespace {
 

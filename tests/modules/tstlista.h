@@ -9,9 +9,9 @@
 #ifndef FABRICA_TESTS_MODULES_TSTLISTA_H_
 #define FABRICA_TESTS_MODULES_TSTLISTA_H_
 
-#include "frame/fields.h"
-#include "frame/inquiry_list.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
+#include "frame/window/inquiry_list.h"
 
 struct TstlistaRow {
   fab::Text<1> marca;  // "S" in a filled row

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/module.h"
+#include "frame/call/module.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #ifndef FABRICA_TESTS_MODULES_TSTSTOR_H_
 #define FABRICA_TESTS_MODULES_TSTSTOR_H_
 
-#include "frame/fields.h"
-#include "frame/params.h"
+#include "frame/base/fields.h"
+#include "frame/call/params.h"
 
 #define TSTSTOR_PARAMETERS(X)        \
   X(funcao, "FUNCAO", fab::Text<1>)  \

@@ -1,12 +1,12 @@
 // The calendar operations as plain scans over the cached entries, step by
 // step as the planning programs have always done them. The tests and the
-// benchmark hold the indexed operations of mrp/calendar.h against these.
+// benchmark hold the indexed operations of mrp/calendar/calendar.h against these.
 #ifndef FABRICA_TESTS_MRP_CALENDAR_REFERENCE_H_
 #define FABRICA_TESTS_MRP_CALENDAR_REFERENCE_H_
 
 #include <cstdint>
 
-#include "mrp/calendar.h"
+#include "mrp/calendar/calendar.h"
 
 namespace fab::mrp::reference {
 

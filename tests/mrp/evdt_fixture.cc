@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/civil_date.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/civil_date.h"
+#include "frame/db/statement_cycle.h"
 
 namespace fab::test {
 namespace {

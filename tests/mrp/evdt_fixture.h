@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/module.h"
-#include "mrp/mrppevdt.h"
+#include "frame/call/module.h"
+#include "mrp/mrppevdt/mrppevdt.h"
 #include "tests/support/test_db.h"
 
 namespace fab::test {

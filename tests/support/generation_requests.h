@@ -6,8 +6,8 @@
 #ifndef FABRICA_TESTS_SUPPORT_GENERATION_REQUESTS_H_
 #define FABRICA_TESTS_SUPPORT_GENERATION_REQUESTS_H_
 
-#include "frame/fields.h"
-#include "mrp/mrpvmogn.h"
+#include "frame/base/fields.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
 #include "rtn/rtn50330.h"
 
 namespace fab::test {

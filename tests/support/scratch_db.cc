@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "db/database.h"
-#include "frame/host_api.h"
+#include "frame/db/host_api.h"
 
 namespace fab::test {
 namespace {

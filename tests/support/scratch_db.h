@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/dialect.h"
-#include "frame/fields.h"
+#include "frame/base/fields.h"
+#include "frame/db/dialect.h"
 
 namespace fab::test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "db/database.h"
-#include "frame/odbc.h"
+#include "frame/db/odbc.h"
 
 namespace fab::test {
 namespace {

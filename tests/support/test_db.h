@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame/fields.h"
-#include "frame/module.h"
-#include "frame/statement_cycle.h"
+#include "frame/base/fields.h"
+#include "frame/call/module.h"
+#include "frame/db/statement_cycle.h"
 #include "tests/support/scratch_db.h"
 
 namespace fab::test {
