@@ -24,7 +24,7 @@
 namespace fab::serve {
 
 struct HttpLimits {
-  std::size_t header_bytes = 16 * 1024;
+  std::size_t header_bytes = std::size_t{16} * 1024;
   std::size_t body_bytes = 1U << 20;
   // From the first byte of a request to the end of its header.
   std::chrono::seconds header_time{10};
