@@ -21,6 +21,7 @@
 #include "serve/json_body.h"
 #include "serve/login_throttle.h"
 #include "serve/passwords.h"
+#include "serve/protocol.h"
 #include "serve/sessions.h"
 #include "serve/web_files.h"
 
@@ -52,14 +53,6 @@ constexpr std::size_t kAnonymousTotal = 20000;
 // Password checks waiting for the pool; each takes 64 MiB while it runs.
 constexpr int kHashingThreads = 2;
 constexpr int kMaxPendingChecks = 32;
-
-// A worker's "dead" reply: small, so only small replies are parsed to find
-// it, and a screen passes through untouched.
-bool EndsTheSession(const std::string& reply) {
-  if (reply.size() > 512) return false;
-  const json parsed = json::parse(reply, nullptr, false);
-  return parsed.is_object() && parsed.value("type", "") == "dead";
-}
 
 constexpr const char* kDeadText = "A sessão terminou: o processo de trabalho parou. Entre de novo.";
 constexpr const char* kInvalidLogin = "Usuário ou senha inválidos.";
@@ -323,11 +316,10 @@ void Front::StartWorker(const std::shared_ptr<Session>& session,
         session->busy = false;
         Status result = status;
         if (result.ok()) {
-          const json reply = json::parse(text, nullptr, false);
-          const std::string type = StringMember(reply, "type");
-          if (type != "ready") {
-            result = Status::Error(type == "failed"
-                                       ? "the worker failed: " + StringMember(reply, "text")
+          const ReplyHead reply = ReadReply(text);
+          if (reply.type != "ready") {
+            result = Status::Error(reply.type == "failed"
+                                       ? "the worker failed: " + reply.text
                                        : "the worker answered the greeting with something else");
           }
         }
@@ -500,7 +492,7 @@ void Front::EndSession(const std::shared_ptr<Session>& session, const std::strin
       [this, session, why, deadline](const Status& status, const std::string& text) {
         // Alerts during the end are the worker's own business; it ends
         // with "ended" (a window was running) or by closing the channel.
-        if (status.ok() && StringMember(json::parse(text, nullptr, false), "type") != "ended")
+        if (status.ok() && ReadReply(text).type != "ended")
           return AwaitEnded(session, why, deadline);
         session->busy = false;
         Log(Describe(*session) + " ended (" + why + ")");
@@ -514,7 +506,7 @@ void Front::AwaitEnded(const std::shared_ptr<Session>& session, const std::strin
   session->channel->Receive(
       std::max(left, milliseconds(0)),
       [this, session, why, deadline](const Status& status, const std::string& text) {
-        if (status.ok() && StringMember(json::parse(text, nullptr, false), "type") != "ended")
+        if (status.ok() && ReadReply(text).type != "ended")
           return AwaitEnded(session, why, deadline);
         session->busy = false;
         Log(Describe(*session) + " ended (" + why + ")");
@@ -539,38 +531,21 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
   std::shared_ptr<Session> session = Authorized(req, body, false, &refusal);
   if (session == nullptr) return respond(std::move(refusal));
   if (!session->logged_in()) return respond(Error(http::status::unauthorized, "Entre primeiro."));
-  if (!body.is_object())
-    return respond(Error(http::status::bad_request, "O pedido não é um objeto JSON."));
   // The request's values move into the message: never copied.
-  json message = {{"type", type}};
-  if (type == "open") {
-    const std::string program = StringMember(body, "program");
-    bool valid = !program.empty() && program.size() <= 8;
-    for (char c : program) valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-    if (!valid) return respond(Error(http::status::bad_request, "Programa inválido."));
-    message["program"] = program;
-    // The option and key a calling window would hand over, for windows that
-    // need one; the worker checks their widths.
-    for (const char* member : {"option", "key"}) {
-      if (!body.contains(member)) continue;
-      if (!body[member].is_string())
-        return respond(
-            Error(http::status::bad_request, "Opção ou chave inválida: devem ser textos."));
-      message[member] = std::move(body[member]);
-    }
-  } else if (type == "answer") {
-    json fields = body.contains("fields") ? std::move(body["fields"]) : json::object();
-    bool valid = fields.is_object() && (!body.contains("action") || body["action"].is_string()) &&
-                 (!body.contains("event") || body["event"].is_string()) &&
-                 (!body.contains("close") || body["close"].is_boolean());
-    for (const auto& [name, value] : fields.items()) valid = valid && value.is_string();
-    if (!valid)
+  json message;
+  switch (MessageFromBody(type, body, &message)) {
+    case BodyRefusal::kNotAnObject:
+      return respond(Error(http::status::bad_request, "O pedido não é um objeto JSON."));
+    case BodyRefusal::kProgram:
+      return respond(Error(http::status::bad_request, "Programa inválido."));
+    case BodyRefusal::kOptionOrKey:
+      return respond(
+          Error(http::status::bad_request, "Opção ou chave inválida: devem ser textos."));
+    case BodyRefusal::kAnswerFields:
       return respond(
           Error(http::status::bad_request, "Resposta inválida: campos devem ser textos."));
-    message["action"] = body.contains("action") ? std::move(body["action"]) : json(" ");
-    message["event"] = body.contains("event") ? std::move(body["event"]) : json("");
-    message["fields"] = std::move(fields);
-    message["close"] = body.contains("close") && body["close"].get<bool>();
+    case BodyRefusal::kNone:
+      break;
   }
   if (session->worker == nullptr)
     return respond(Error(http::status::unauthorized, "Sessão encerrada. Entre de novo."));
@@ -595,7 +570,7 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
           sessions_.Remove(session->token);
           return respond(Json(http::status::gone, {{"type", "dead"}, {"text", kDeadText}}));
         }
-        if (EndsTheSession(reply)) {
+        if (IsDeadReply(reply)) {
           // The worker lost its database and is ending: so is the session.
           Log(Describe(*session) + " ended (the worker's database connection was lost)");
           Kill(session);
