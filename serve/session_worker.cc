@@ -21,6 +21,7 @@
 #include "frame/window.h"
 #include "host/connection.h"
 #include "host/window_start.h"
+#include "serve/error_texts.h"
 #include "serve/protocol.h"
 #include "serve/screen_message.h"
 #include "serve/screenset_inputs.h"
@@ -29,9 +30,6 @@ namespace fab::serve {
 namespace {
 
 using nlohmann::json;
-
-constexpr const char* kConnectionLostText =
-    "A conexão com o banco de dados foi perdida. Entre de novo.";
 
 // What came from the front while the worker waited.
 enum class Incoming { kMessage, kEnd, kGone };
@@ -143,7 +141,7 @@ bool Worker::ConnectionLost() {
   if (lost_) return true;
   if (!odbc::ConnectionDead(connection_.connection())) return false;
   lost_ = true;
-  Send(json{{"type", "dead"}, {"text", kConnectionLostText}});
+  Send(ErrorJson(ErrorText::kConnectionLost));
   // The windows still open close as far as they can; nobody reads on.
   ending_ = true;
   gone_ = true;
@@ -235,7 +233,7 @@ void Worker::Open(const json& message) {
   Text<40> path;
   Status found = host::LookUpWindow(connection_, program, caller.user, &path);
   if (!found.ok()) {
-    if (!ConnectionLost()) SendError(found.message());
+    if (!ConnectionLost()) SendError(TextOf(ErrorText::kNotInTaskRegister, {program}));
     return;
   }
   WindowParams::Values values = host::MenuContext(connection_, path, caller);
@@ -246,8 +244,7 @@ void Worker::Open(const json& message) {
   UnloadModule(path.View());
   if (ConnectionLost()) return;
   if (rc == kNotResolved) {
-    SendError("the module " + Latin1ToUtf8(path.Trimmed()) + " of " + program +
-              " could not be loaded");
+    SendError(TextOf(ErrorText::kModuleNotLoaded, {Latin1ToUtf8(path.Trimmed()), program}));
     return;
   }
   Send(json{{"type", "ended"}, {"program", program}, {"shown", TakeShown()}});

@@ -490,7 +490,7 @@ TEST_P(SessionProtocolTest, AnswersBadMessagesWithAnErrorAndGoesOn) {
       {Hello("JANELA"), "the session has started already"},
       {Answer("C", "SOBRE"), "no window is open: \"answer\" has nothing to answer"},
       {json{{"type", "ack"}}, "no window is open: \"ack\" has nothing to answer"},
-      {Open("INQP9999"), "INQP9999 is not in the task register (message 09001)"},
+      {Open("INQP9999"), "O programa INQP9999 não está no cadastro de tarefas."},
       {Open("inqp7030"), "open: a program id is 1 to 8 capital letters and digits"},
       {Open("INQP70300"), "open: program holds more than 8 characters"},
       {Open(""), "open: a program id is 1 to 8 capital letters and digits"},

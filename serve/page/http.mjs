@@ -1,11 +1,11 @@
 // Requests to the front: JSON in and out, the CSRF token on every post, a
-// refusal as an HttpError, and the one retry of a post refused because the
-// front forgot an idle session.
+// refusal ({"type":"error","text":...}) as an HttpError, and the one retry
+// of a post refused because the front forgot an idle session.
 import {state} from './state.mjs';
 
 export class HttpError extends Error {
   constructor(status, body) {
-    super((body && (body.error || body.text)) || `HTTP ${status}`);
+    super((body && body.text) || `HTTP ${status}`);
     this.status = status;
     this.body = body;
   }
