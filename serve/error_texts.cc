@@ -43,6 +43,20 @@ constexpr Entry kTexts[] = {
      "A conexão com o banco de dados foi perdida. Entre de novo."},
     {ErrorText::kNotInTaskRegister, "error", "O programa {} não está no cadastro de tarefas."},
     {ErrorText::kModuleNotLoaded, "error", "Não foi possível carregar o módulo {} de {}."},
+    {ErrorText::kFieldsNotObject, "error", "fields: não é um objeto de nomes de campos e textos"},
+    {ErrorText::kNoSuchField, "error", "a janela não tem este campo"},
+    {ErrorText::kTableField, "error", "uma tabela não é preenchida pela tela"},
+    {ErrorText::kSetByAnswer, "error", "preenchido pela ação, pelo evento e pelo fechamento"},
+    {ErrorText::kNotText, "error", "não é um texto"},
+    {ErrorText::kNotLatin1, "error", "um caractere que o Latin-1 não tem, no byte {}"},
+    {ErrorText::kNotUtf8, "error", "bytes que não são UTF-8, no byte {}"},
+    {ErrorText::kControlCharacter, "error", "um caractere de controle na posição {}"},
+    {ErrorText::kTooManyCharacters, "error", "{} caracteres onde cabem no máximo {}"},
+    {ErrorText::kDigitsOnly, "error", "só algarismos"},
+    {ErrorText::kSignAndDigitsOnly, "error", "só um sinal e algarismos"},
+    {ErrorText::kTooManyDigits, "error", "{} algarismos onde cabem no máximo {}"},
+    {ErrorText::kBinaryField, "error", "um campo binário não é preenchido pela tela"},
+    {ErrorText::kOnlyShown, "error", "a janela só o mostra"},
 };
 
 const Entry& EntryOf(ErrorText error) {

@@ -47,6 +47,21 @@ enum class ErrorText {
   kConnectionLost,
   kNotInTaskRegister,  // {} the program
   kModuleNotLoaded,    // {} the module, {} the program
+  // Why a value of an answer is refused ("Valor recusado: FIELD: why").
+  kFieldsNotObject,
+  kNoSuchField,
+  kTableField,
+  kSetByAnswer,
+  kNotText,
+  kNotLatin1,          // {} the byte
+  kNotUtf8,            // {} the byte
+  kControlCharacter,   // {} the character's place
+  kTooManyCharacters,  // {} characters, {} the width
+  kDigitsOnly,
+  kSignAndDigitsOnly,
+  kTooManyDigits,  // {} digits, {} at most
+  kBinaryField,
+  kOnlyShown,
 };
 
 // The text, with each "{}" replaced by the next of `parts`.

@@ -310,7 +310,7 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
       Status applied = ApplyAnswerFields(taken, record);
       if (applied.ok() && !undeclared.empty()) {
         std::memcpy(record.bytes, before.data(), before.size());
-        applied = Status::Error(undeclared + ": the window only shows it");
+        applied = Status::Error(undeclared + ": " + TextOf(ErrorText::kOnlyShown));
       }
       if (!applied.ok()) {
         refused = applied.message();
