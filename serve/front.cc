@@ -17,10 +17,12 @@
 
 #include "frame/base/latin1.h"
 #include "frame/base/redaction.h"
+#include "serve/error_texts.h"
 #include "serve/http_server.h"
 #include "serve/json_body.h"
 #include "serve/login_throttle.h"
 #include "serve/passwords.h"
+#include "serve/protocol.h"
 #include "serve/sessions.h"
 #include "serve/web_files.h"
 
@@ -53,19 +55,6 @@ constexpr std::size_t kAnonymousTotal = 20000;
 constexpr int kHashingThreads = 2;
 constexpr int kMaxPendingChecks = 32;
 
-// A worker's "dead" reply: small, so only small replies are parsed to find
-// it, and a screen passes through untouched.
-bool EndsTheSession(const std::string& reply) {
-  if (reply.size() > 512) return false;
-  const json parsed = json::parse(reply, nullptr, false);
-  return parsed.is_object() && parsed.value("type", "") == "dead";
-}
-
-constexpr const char* kDeadText = "A sessão terminou: o processo de trabalho parou. Entre de novo.";
-constexpr const char* kInvalidLogin = "Usuário ou senha inválidos.";
-constexpr const char* kTooManyTries =
-    "Muitas tentativas de entrada; espere alguns segundos e tente de novo.";
-
 void Log(const std::string& line) {
   // Log lines never carry tokens or passwords; the redaction is for the
   // driver's texts a worker's failure may quote.
@@ -86,12 +75,12 @@ HttpResponse Json(http::status status, const json& body) {
   return JsonText(status, body.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-HttpResponse Error(http::status status, const std::string& text) {
-  return Json(status, json{{"error", text}});
+HttpResponse Error(http::status status, ErrorText error) {
+  return Json(status, ErrorJson(error));
 }
 
-HttpResponse RetryLater(http::status status, const char* text, seconds after) {
-  HttpResponse response = Error(status, text);
+HttpResponse RetryLater(http::status status, ErrorText error, seconds after) {
+  HttpResponse response = Error(status, error);
   response.set(http::field::retry_after, std::to_string(after.count()));
   return response;
 }
@@ -246,14 +235,13 @@ std::shared_ptr<Session> Front::Authorized(const HttpRequest& req, const json& b
                                            bool token_in_body, HttpResponse* refusal) {
   std::shared_ptr<Session> session = sessions_.Find(CookieToken(req));
   if (session == nullptr) {
-    *refusal = Error(http::status::unauthorized, "Sessão inexistente ou expirada. Entre de novo.");
+    *refusal = Error(http::status::unauthorized, ErrorText::kNoSession);
     return nullptr;
   }
   std::string token(req.message["X-CSRF-Token"]);
   if (token.empty() && token_in_body) token = StringMember(body, "csrf");
   if (!TokensEqual(token, session->csrf)) {
-    *refusal =
-        Error(http::status::forbidden, "Pedido recusado: falta o código de segurança da sessão.");
+    *refusal = Error(http::status::forbidden, ErrorText::kNoCsrf);
     return nullptr;
   }
   session->Touch();
@@ -278,8 +266,7 @@ HttpResponse Front::GetSession(const HttpRequest& req) {
   if (session == nullptr) {
     session = sessions_.Make(req.client);
     if (!sessions_.AddAnonymous(session, kAnonymousPerAddress, kAnonymousTotal))
-      return Error(http::status::service_unavailable,
-                   "O servidor está ocupado; tente de novo em instantes.");
+      return Error(http::status::service_unavailable, ErrorText::kServerBusy);
     cookie = SetCookie(session->token);
   }
   session->Touch();
@@ -323,11 +310,10 @@ void Front::StartWorker(const std::shared_ptr<Session>& session,
         session->busy = false;
         Status result = status;
         if (result.ok()) {
-          const json reply = json::parse(text, nullptr, false);
-          const std::string type = StringMember(reply, "type");
-          if (type != "ready") {
-            result = Status::Error(type == "failed"
-                                       ? "the worker failed: " + StringMember(reply, "text")
+          const ReplyHead reply = ReadReply(text);
+          if (reply.type != "ready") {
+            result = Status::Error(reply.type == "failed"
+                                       ? "the worker failed: " + reply.text
                                        : "the worker answered the greeting with something else");
           }
         }
@@ -345,25 +331,23 @@ void Front::Login(const HttpRequest& req, json& body, Respond respond) {
   if (old == nullptr) return respond(std::move(refusal));
   if (!body.is_object() || !body.contains("user") || !body["user"].is_string() ||
       (body.contains("password") && !body["password"].is_string() && !body["password"].is_null()))
-    return respond(Error(http::status::bad_request, "Pedido de entrada inválido."));
-  if (old->logged_in())
-    return respond(Error(http::status::conflict, "Já há uma sessão aberta; saia dela primeiro."));
-  if (old->logging_in)
-    return respond(
-        Error(http::status::conflict, "Já há uma entrada em andamento nesta sessão; aguarde."));
+    return respond(Error(http::status::bad_request, ErrorText::kBadLogin));
+  if (old->logged_in()) return respond(Error(http::status::conflict, ErrorText::kLoggedIn));
+  if (old->logging_in) return respond(Error(http::status::conflict, ErrorText::kLoginUnderWay));
   if (pending_checks_ >= kMaxPendingChecks)
-    return respond(RetryLater(http::status::service_unavailable,
-                              "O servidor está ocupado; tente de novo em instantes.", seconds(1)));
+    return respond(
+        RetryLater(http::status::service_unavailable, ErrorText::kServerBusy, seconds(1)));
 
   const std::string typed = body["user"].get<std::string>();
   std::string key;
   seconds retry_after(0);
   switch (throttle_.Begin(typed, req.client, Clock::now(), &key, &retry_after)) {
     case LoginThrottle::Verdict::kNotAUser:
-      return respond(Error(http::status::unauthorized, kInvalidLogin));
+      return respond(Error(http::status::unauthorized, ErrorText::kInvalidLogin));
     case LoginThrottle::Verdict::kBusy:
     case LoginThrottle::Verdict::kWait:
-      return respond(RetryLater(http::status::too_many_requests, kTooManyTries, retry_after));
+      return respond(
+          RetryLater(http::status::too_many_requests, ErrorText::kTooManyTries, retry_after));
     case LoginThrottle::Verdict::kGo:
       break;
   }
@@ -375,8 +359,7 @@ void Front::Login(const HttpRequest& req, json& body, Respond respond) {
   if (!looked.ok()) {
     throttle_.Abandoned(key);
     Log("cannot read the users: " + looked.message());
-    return respond(Error(http::status::service_unavailable,
-                         "Não foi possível ler os usuários; tente de novo em instantes."));
+    return respond(Error(http::status::service_unavailable, ErrorText::kUsersUnreadable));
   }
   if (!found) user = User{};
   std::string password = StringMember(body, "password");
@@ -401,24 +384,20 @@ void Front::Checked(const std::shared_ptr<Session>& old, const std::string& key,
   if (!accepted) {
     old->logging_in = false;
     const seconds retry_after = throttle_.Finished(key, false, Clock::now());
-    return respond(RetryLater(http::status::unauthorized, kInvalidLogin, retry_after));
+    return respond(RetryLater(http::status::unauthorized, ErrorText::kInvalidLogin, retry_after));
   }
   throttle_.Finished(key, true, Clock::now());
   if (stopping_ || sessions_.Find(old->token) != old) {
     old->logging_in = false;
-    return respond(
-        Error(http::status::unauthorized, "Sessão inexistente ou expirada. Entre de novo."));
+    return respond(Error(http::status::unauthorized, ErrorText::kNoSession));
   }
   if (static_cast<int>(workers_.size()) >= options_.max_sessions) {
     old->logging_in = false;
-    return respond(Error(http::status::service_unavailable,
-                         "O servidor atingiu o limite de sessões abertas; tente mais tarde."));
+    return respond(Error(http::status::service_unavailable, ErrorText::kSessionLimit));
   }
   if (SessionsOf(user.name) >= options_.max_sessions_per_user) {
     old->logging_in = false;
-    return respond(Error(http::status::too_many_requests,
-                         "Este usuário já tem o máximo de sessões abertas; saia de uma delas "
-                         "primeiro."));
+    return respond(Error(http::status::too_many_requests, ErrorText::kUserSessionLimit));
   }
   // The session before login is used up here, once: a second login on the
   // same cookie finds it gone. The new session has new tokens: the old one
@@ -430,8 +409,7 @@ void Front::Checked(const std::shared_ptr<Session>& old, const std::string& key,
   StartWorker(session, [this, session, respond](const Status& started) {
     if (!started.ok()) {
       Log(Describe(*session) + " could not start: " + started.message());
-      return respond(Error(http::status::service_unavailable,
-                           "Não foi possível iniciar a sessão de trabalho."));
+      return respond(Error(http::status::service_unavailable, ErrorText::kWorkerNotStarted));
     }
     sessions_.Add(session);
     session->Touch();
@@ -500,7 +478,7 @@ void Front::EndSession(const std::shared_ptr<Session>& session, const std::strin
       [this, session, why, deadline](const Status& status, const std::string& text) {
         // Alerts during the end are the worker's own business; it ends
         // with "ended" (a window was running) or by closing the channel.
-        if (status.ok() && StringMember(json::parse(text, nullptr, false), "type") != "ended")
+        if (status.ok() && ReadReply(text).type != "ended")
           return AwaitEnded(session, why, deadline);
         session->busy = false;
         Log(Describe(*session) + " ended (" + why + ")");
@@ -514,7 +492,7 @@ void Front::AwaitEnded(const std::shared_ptr<Session>& session, const std::strin
   session->channel->Receive(
       std::max(left, milliseconds(0)),
       [this, session, why, deadline](const Status& status, const std::string& text) {
-        if (status.ok() && StringMember(json::parse(text, nullptr, false), "type") != "ended")
+        if (status.ok() && ReadReply(text).type != "ended")
           return AwaitEnded(session, why, deadline);
         session->busy = false;
         Log(Describe(*session) + " ended (" + why + ")");
@@ -538,47 +516,26 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
   HttpResponse refusal;
   std::shared_ptr<Session> session = Authorized(req, body, false, &refusal);
   if (session == nullptr) return respond(std::move(refusal));
-  if (!session->logged_in()) return respond(Error(http::status::unauthorized, "Entre primeiro."));
-  if (!body.is_object())
-    return respond(Error(http::status::bad_request, "O pedido não é um objeto JSON."));
+  if (!session->logged_in())
+    return respond(Error(http::status::unauthorized, ErrorText::kLoginFirst));
   // The request's values move into the message: never copied.
-  json message = {{"type", type}};
-  if (type == "open") {
-    const std::string program = StringMember(body, "program");
-    bool valid = !program.empty() && program.size() <= 8;
-    for (char c : program) valid = valid && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-    if (!valid) return respond(Error(http::status::bad_request, "Programa inválido."));
-    message["program"] = program;
-    // The option and key a calling window would hand over, for windows that
-    // need one; the worker checks their widths.
-    for (const char* member : {"option", "key"}) {
-      if (!body.contains(member)) continue;
-      if (!body[member].is_string())
-        return respond(
-            Error(http::status::bad_request, "Opção ou chave inválida: devem ser textos."));
-      message[member] = std::move(body[member]);
-    }
-  } else if (type == "answer") {
-    json fields = body.contains("fields") ? std::move(body["fields"]) : json::object();
-    bool valid = fields.is_object() && (!body.contains("action") || body["action"].is_string()) &&
-                 (!body.contains("event") || body["event"].is_string()) &&
-                 (!body.contains("close") || body["close"].is_boolean());
-    for (const auto& [name, value] : fields.items()) valid = valid && value.is_string();
-    if (!valid)
-      return respond(
-          Error(http::status::bad_request, "Resposta inválida: campos devem ser textos."));
-    message["action"] = body.contains("action") ? std::move(body["action"]) : json(" ");
-    message["event"] = body.contains("event") ? std::move(body["event"]) : json("");
-    message["fields"] = std::move(fields);
-    message["close"] = body.contains("close") && body["close"].get<bool>();
+  json message;
+  switch (MessageFromBody(type, body, &message)) {
+    case BodyRefusal::kNotAnObject:
+      return respond(Error(http::status::bad_request, ErrorText::kNotAnObject));
+    case BodyRefusal::kProgram:
+      return respond(Error(http::status::bad_request, ErrorText::kProgram));
+    case BodyRefusal::kOptionOrKey:
+      return respond(Error(http::status::bad_request, ErrorText::kOptionOrKey));
+    case BodyRefusal::kAnswerFields:
+      return respond(Error(http::status::bad_request, ErrorText::kAnswerFields));
+    case BodyRefusal::kNone:
+      break;
   }
   if (session->worker == nullptr)
-    return respond(Error(http::status::unauthorized, "Sessão encerrada. Entre de novo."));
+    return respond(Error(http::status::unauthorized, ErrorText::kSessionEnded));
   if (session->busy) {
-    return respond(
-        Json(http::status::conflict,
-             {{"type", "busy"},
-              {"error", "A sessão ainda atende o pedido anterior; espere a resposta dele."}}));
+    return respond(Error(http::status::conflict, ErrorText::kBusy));
   }
   session->busy = true;
   // The worker's reply goes to the browser as it came: parsing and writing it
@@ -593,9 +550,9 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
           Log(Describe(*session) + "'s worker stopped: " + status.message());
           Kill(session);
           sessions_.Remove(session->token);
-          return respond(Json(http::status::gone, {{"type", "dead"}, {"text", kDeadText}}));
+          return respond(Error(http::status::gone, ErrorText::kDead));
         }
-        if (EndsTheSession(reply)) {
+        if (IsDeadReply(reply)) {
           // The worker lost its database and is ending: so is the session.
           Log(Describe(*session) + " ended (the worker's database connection was lost)");
           Kill(session);
@@ -641,7 +598,7 @@ void Front::Route(HttpRequest& req, Respond respond) {
   json body;
   switch (ParseBody(req.message.body(), &body)) {
     case BodyError::kTooDeep:
-      return respond(Error(http::status::bad_request, "Pedido inválido: JSON aninhado demais."));
+      return respond(Error(http::status::bad_request, ErrorText::kTooDeep));
     case BodyError::kNotJson:
       body = json();  // each route says what it expected
       break;

@@ -15,6 +15,8 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include "serve/error_texts.h"
+
 namespace fab::serve {
 
 namespace asio = boost::asio;
@@ -65,11 +67,11 @@ void AddSecurityHeaders(HttpResponse& response) {
   response.set("X-Frame-Options", "DENY");
 }
 
-HttpResponse Refusal(http::status status, const char* text) {
+HttpResponse Refusal(http::status status, ErrorText error) {
   HttpResponse response(status, 11);
   response.set(http::field::content_type, "application/json; charset=utf-8");
   response.set(http::field::cache_control, "no-store");
-  response.body() = std::string("{\"error\":\"") + text + "\"}";
+  response.body() = ErrorJson(error).dump();
   return response;
 }
 
@@ -164,13 +166,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void OnHeader(error_code ec) {
     if (ec == http::error::body_limit)
-      return Refuse(http::status::payload_too_large, "Pedido grande demais.");
+      return Refuse(http::status::payload_too_large, ErrorText::kRequestTooLarge);
     if (ec == http::error::header_limit)
-      return Refuse(http::status::request_header_fields_too_large, "Cabeçalho grande demais.");
+      return Refuse(http::status::request_header_fields_too_large, ErrorText::kHeaderTooLarge);
     if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
         ec == asio::error::operation_aborted || ec == asio::error::eof)
       return Close();
-    if (ec) return Refuse(http::status::bad_request, "Pedido HTTP inválido.");
+    if (ec) return Refuse(http::status::bad_request, ErrorText::kBadHttp);
     const auto& request = parser_->get();
     // Beast refuses two different lengths and a length beside chunked; a
     // length beside any other coding, a repeated length and a coding other
@@ -179,15 +181,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto codings = request.count(http::field::transfer_encoding);
     if (lengths > 1 || codings > 1 || (lengths > 0 && codings > 0) ||
         (codings == 1 && !beast::iequals(request[http::field::transfer_encoding], "chunked")))
-      return Refuse(http::status::bad_request, "Pedido HTTP inválido.");
+      return Refuse(http::status::bad_request, ErrorText::kBadHttp);
     const std::string host(request[http::field::host]);
     host_loopback_ = IsLoopbackHost(host);
     const std::vector<std::string>& hosts = state_->options.hosts;
     if (!host_loopback_ && std::find(hosts.begin(), hosts.end(), HostName(host)) == hosts.end())
-      return Refuse(http::status::misdirected_request, "Endereço do servidor não reconhecido.");
+      return Refuse(http::status::misdirected_request, ErrorText::kUnknownHost);
     const auto length = parser_->content_length();
     if (length && *length > limits().body_bytes)
-      return Refuse(http::status::payload_too_large, "Pedido grande demais.");
+      return Refuse(http::status::payload_too_large, ErrorText::kRequestTooLarge);
     if (parser_->is_done()) return Dispatch();
     if (beast::iequals(request[http::field::expect], "100-continue")) {
       // The client waits for this before it sends its body.
@@ -209,11 +211,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto self = shared_from_this();
     http::async_read(stream_, buffer_, *parser_, [this, self](error_code ec, std::size_t) {
       if (ec == http::error::body_limit)
-        return Refuse(http::status::payload_too_large, "Pedido grande demais.");
+        return Refuse(http::status::payload_too_large, ErrorText::kRequestTooLarge);
       if (ec == beast::error::timeout || ec == http::error::end_of_stream ||
           ec == http::error::partial_message || ec == asio::error::operation_aborted)
         return Close();
-      if (ec) return Refuse(http::status::bad_request, "Pedido HTTP inválido.");
+      if (ec) return Refuse(http::status::bad_request, ErrorText::kBadHttp);
       Dispatch();
     });
   }
@@ -248,7 +250,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                     [self](HttpResponse response) { self->Write(std::move(response), false); });
   }
 
-  void Refuse(http::status status, const char* text) { Write(Refusal(status, text), true); }
+  void Refuse(http::status status, ErrorText error) { Write(Refusal(status, error), true); }
 
   void Write(HttpResponse response, bool then_close) {
     if (!stream_.socket().is_open()) return;

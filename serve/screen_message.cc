@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frame/base/latin1.h"
+#include "serve/error_texts.h"
 
 namespace fab::serve {
 namespace {
@@ -60,7 +61,17 @@ Status Refuse(std::string_view name, const std::string& why) {
 }
 
 std::string CharacterCount(std::size_t count, std::size_t width) {
-  return std::to_string(count) + " characters where at most " + std::to_string(width) + " fit";
+  return TextOf(ErrorText::kTooManyCharacters, {std::to_string(count), std::to_string(width)});
+}
+
+// Why a text is not Latin-1, from the cause Utf8ToLatin1 gives ("... at byte
+// N"), in the words of the table.
+std::string Latin1Refusal(const std::string& why) {
+  static const std::string kAt = " at byte ";
+  const std::size_t at = why.rfind(kAt);
+  const std::string byte = at == std::string::npos ? "?" : why.substr(at + kAt.size());
+  const bool beyond = why.rfind("a character", 0) == 0;
+  return TextOf(beyond ? ErrorText::kNotLatin1 : ErrorText::kNotUtf8, {byte});
 }
 
 // The bytes a value takes in its field, or a refusal.
@@ -69,7 +80,7 @@ Status FieldBytes(const RecordField& field, const std::string& latin1, std::stri
   for (std::size_t i = 0; i < latin1.size(); ++i) {
     const auto c = static_cast<unsigned char>(latin1[i]);
     if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-      return Refuse(name, "a control character at character " + std::to_string(i + 1));
+      return Refuse(name, TextOf(ErrorText::kControlCharacter, {std::to_string(i + 1)}));
   }
   switch (field.kind) {
     case FieldKind::kText:
@@ -80,7 +91,7 @@ Status FieldBytes(const RecordField& field, const std::string& latin1, std::stri
       return Status::Ok();
     case FieldKind::kDigits:
       if (latin1.find_first_not_of("0123456789") != std::string::npos)
-        return Refuse(name, "digits only");
+        return Refuse(name, TextOf(ErrorText::kDigitsOnly));
       if (latin1.size() > field.width)
         return Refuse(name, CharacterCount(latin1.size(), field.width));
       *bytes = std::string(field.width - latin1.size(), '0') + latin1;
@@ -93,10 +104,10 @@ Status FieldBytes(const RecordField& field, const std::string& latin1, std::stri
         digits.remove_prefix(1);
       }
       if (digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return Refuse(name, "a sign and digits only");
+        return Refuse(name, TextOf(ErrorText::kSignAndDigitsOnly));
       if (digits.size() > field.width - 1)
-        return Refuse(name, std::to_string(digits.size()) + " digits where at most " +
-                                std::to_string(field.width - 1) + " fit");
+        return Refuse(name, TextOf(ErrorText::kTooManyDigits, {std::to_string(digits.size()),
+                                                               std::to_string(field.width - 1)}));
       *bytes = std::string(1, sign) + std::string(field.width - 1 - digits.size(), '0');
       bytes->append(digits);
       return Status::Ok();
@@ -105,7 +116,7 @@ Status FieldBytes(const RecordField& field, const std::string& latin1, std::stri
     case FieldKind::kReturnCode:
       break;
   }
-  return Refuse(name, "a binary field is not set from the screen");
+  return Refuse(name, TextOf(ErrorText::kBinaryField));
 }
 
 }  // namespace
@@ -155,18 +166,19 @@ void DescribeRecord(const RecordView& record, json* message) {
 
 Status ApplyAnswerFields(const json& fields, const RecordView& record) {
   if (fields.is_null()) return Status::Ok();
-  if (!fields.is_object()) return Status::Error("fields: not an object of field names and texts");
+  if (!fields.is_object()) return Status::Error(TextOf(ErrorText::kFieldsNotObject));
   std::vector<std::pair<const RecordField*, std::string>> pending;
   for (const auto& [name, value] : fields.items()) {
     const RecordField* field = record.Find(name);
-    if (field == nullptr) return Refuse(name, "the window has no such field");
-    if (field->entry_count != 0) return Refuse(name, "a table is not set from the screen");
+    if (field == nullptr) return Refuse(name, TextOf(ErrorText::kNoSuchField));
+    if (field->entry_count != 0) return Refuse(name, TextOf(ErrorText::kTableField));
     if (name == "ACAO-TELA" || name == "EVENTO-TELA" || name == "IND-FIM")
-      return Refuse(name, "set by the answer's action, event and close");
-    if (!value.is_string()) return Refuse(name, "not a text");
+      return Refuse(name, TextOf(ErrorText::kSetByAnswer));
+    if (!value.is_string()) return Refuse(name, TextOf(ErrorText::kNotText));
     std::string latin1;
     std::string why;
-    if (!Utf8ToLatin1(value.get_ref<const std::string&>(), &latin1, &why)) return Refuse(name, why);
+    if (!Utf8ToLatin1(value.get_ref<const std::string&>(), &latin1, &why))
+      return Refuse(name, Latin1Refusal(why));
     std::string bytes;
     Status status = FieldBytes(*field, latin1, &bytes);
     if (!status.ok()) return status;

@@ -30,7 +30,8 @@ void DescribeRecord(const RecordView& record, nlohmann::json* message);
 const char* KindName(FieldKind kind);
 
 // Sets the fields an answer names (an object of UTF-8 texts) in the record,
-// all of them or, on a refusal, none. A refusal reads "<FIELD>: <why>": a
+// all of them or, on a refusal, none. A refusal reads "<FIELD>: <why>", why
+// in Portuguese from serve/error_texts.h: a
 // name the record lacks or that the screen may not set (tables, binary
 // fields, ACAO-TELA, EVENTO-TELA, IND-FIM), a value that is not a text, is
 // too long, is not Latin-1, holds a control character, or is not digits for

@@ -19,6 +19,8 @@
 #include "frame/window/screen_operation.h"
 #include "frame/window/screen_services.h"
 #include "frame/window/window.h"
+#include "serve/error_texts.h"
+#include "serve/protocol.h"
 #include "serve/screen_message.h"
 #include "serve/screenset_inputs.h"
 #include "session/connection.h"
@@ -29,48 +31,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kConnectionLostText =
-    "A conexão com o banco de dados foi perdida. Entre de novo.";
-
 // What came from the front while the worker waited.
 enum class Incoming { kMessage, kEnd, kGone };
-
-// A text member kept as sent (a connection string, a file name: the driver
-// and the file system take its bytes); absent counts as empty.
-bool BytesMember(const json& message, const char* key, std::string* bytes, std::string* why) {
-  const auto found = message.find(key);
-  bytes->clear();
-  if (found == message.end() || found->is_null()) return true;
-  if (!found->is_string()) {
-    *why = std::string(key) + " is not a text";
-    return false;
-  }
-  *bytes = found->get<std::string>();
-  if (bytes->find('\0') != std::string::npos) {
-    *why = std::string(key) + " holds a NUL";
-    return false;
-  }
-  return true;
-}
-
-// A text member of a message as Latin-1 of at most `width` characters;
-// absent counts as empty. False with the cause otherwise.
-bool TextMember(const json& message, const char* key, std::size_t width, std::string* latin1,
-                std::string* why) {
-  std::string utf8;
-  if (!BytesMember(message, key, &utf8, why)) return false;
-  std::string cause;
-  if (!Utf8ToLatin1(utf8, latin1, &cause)) {
-    *why = std::string(key) + " holds " + cause;
-    return false;
-  }
-  if (latin1->size() > width) {
-    *why = std::string(key) + " holds more than " + std::to_string(width) +
-           (width == 1 ? " character" : " characters");
-    return false;
-  }
-  return true;
-}
 
 // The screen of the session's windows: what the window services show is
 // kept and goes with the next message; a message box waits for the person.
@@ -92,9 +54,6 @@ class Worker : public ScreenOperation, public ShownList {
   void Open(const json& message);
   json ScreenMessage(const ControleTela& control, const RecordView& record,
                      const std::string& refused);
-  // Empty when the answer is well formed, else what is wrong with it.
-  static std::string CheckAnswer(const json& answer, std::string* action, std::string* event,
-                                 bool* close);
   json TakeShown();
   // What an answer may set in the screenset's window, read once a session.
   const ScreensetInputs& InputsOf(const std::string& screenset);
@@ -144,12 +103,12 @@ Incoming Worker::Next(json* message) {
       gone_ = true;
       return Incoming::kGone;
     }
-    const auto type = received.is_object() ? received.find("type") : received.end();
-    if (!received.is_object() || type == received.end() || !type->is_string()) {
+    std::string type;
+    if (!MessageType(received, &type)) {
       SendError("a message is a JSON object with a \"type\" text");
       continue;
     }
-    if (*type == "end") return Incoming::kEnd;
+    if (type == "end") return Incoming::kEnd;
     *message = std::move(received);
     return Incoming::kMessage;
   }
@@ -182,7 +141,7 @@ bool Worker::ConnectionLost() {
   if (lost_) return true;
   if (!odbc::ConnectionDead(connection_.connection())) return false;
   lost_ = true;
-  Send(json{{"type", "dead"}, {"text", kConnectionLostText}});
+  Send(ErrorJson(ErrorText::kConnectionLost));
   // The windows still open close as far as they can; nobody reads on.
   ending_ = true;
   gone_ = true;
@@ -227,18 +186,15 @@ int Worker::Serve() {
 }
 
 Status Worker::Hello(const json& message) {
-  std::string connect;
-  std::string db;
-  std::string kind;
-  std::string why;
-  if (!BytesMember(message, "connect", &connect, &why) || !BytesMember(message, "db", &db, &why) ||
-      !TextMember(message, "kind", 15, &kind, &why) ||
-      !TextMember(message, "user", 15, &caller_.user, &why) ||
-      !TextMember(message, "level", 1, &caller_.level, &why) ||
-      !TextMember(message, "company", 2, &caller_.company, &why) ||
-      !TextMember(message, "unit", 8, &caller_.unit, &why))
-    return Status::Error("hello: " + why);
-  if (caller_.user.empty()) return Status::Error("hello: no user");
+  HelloMessage hello;
+  Status parsed = ParseHello(message, &hello);
+  if (!parsed.ok()) return parsed;
+  caller_.user = hello.user;
+  caller_.level = hello.level;
+  caller_.company = hello.company;
+  caller_.unit = hello.unit;
+  const std::string& connect = hello.connect;
+  const std::string& db = hello.db;
   if (connect.empty()) {
     // Opening a missing SQLite file would create an empty database.
     struct stat info {};
@@ -248,7 +204,7 @@ Status Worker::Hello(const json& message) {
   }
   host::ConnectionOptions options;
   options.connection_string = connect;
-  options.kind = kind;
+  options.kind = hello.kind;
   options.sqlite_file = db;
   options.create_default = false;
   Status status = connection_.Open(options);
@@ -263,28 +219,21 @@ Status Worker::Hello(const json& message) {
 }
 
 void Worker::Open(const json& message) {
-  std::string program;
-  std::string why;
-  if (!TextMember(message, "program", 8, &program, &why)) {
-    SendError("open: " + why);
+  OpenMessage open;
+  const Status parsed = ParseOpen(message, sizeof(ContextoChamada::chave_chamada), &open);
+  if (!parsed.ok()) {
+    SendError(parsed.message());
     return;
   }
-  if (program.empty() ||
-      program.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos) {
-    SendError("open: a program id is 1 to 8 capital letters and digits");
-    return;
-  }
+  const std::string& program = open.program;
   // A key, as a calling window would hand one, for windows that need it.
   host::MenuCaller caller = caller_;
-  if (!TextMember(message, "option", 1, &caller.option, &why) ||
-      !TextMember(message, "key", sizeof(ContextoChamada::chave_chamada), &caller.key, &why)) {
-    SendError("open: " + why);
-    return;
-  }
+  caller.option = open.option;
+  caller.key = open.key;
   Text<40> path;
   Status found = host::LookUpWindow(connection_, program, caller.user, &path);
   if (!found.ok()) {
-    if (!ConnectionLost()) SendError(found.message());
+    if (!ConnectionLost()) SendError(TextOf(ErrorText::kNotInTaskRegister, {program}));
     return;
   }
   WindowParams::Values values = host::MenuContext(connection_, path, caller);
@@ -295,8 +244,7 @@ void Worker::Open(const json& message) {
   UnloadModule(path.View());
   if (ConnectionLost()) return;
   if (rc == kNotResolved) {
-    SendError("the module " + Latin1ToUtf8(path.Trimmed()) + " of " + program +
-              " could not be loaded");
+    SendError(TextOf(ErrorText::kModuleNotLoaded, {Latin1ToUtf8(path.Trimmed()), program}));
     return;
   }
   Send(json{{"type", "ended"}, {"program", program}, {"shown", TakeShown()}});
@@ -323,22 +271,6 @@ json Worker::ScreenMessage(const ControleTela& control, const RecordView& record
   return screen;
 }
 
-std::string Worker::CheckAnswer(const json& answer, std::string* action, std::string* event,
-                                bool* close) {
-  const auto close_member = answer.find("close");
-  *close = false;
-  if (close_member != answer.end() && !close_member->is_null()) {
-    if (!close_member->is_boolean()) return "answer: close is true or false";
-    *close = close_member->get<bool>();
-  }
-  std::string why;
-  if (!TextMember(answer, "action", 1, action, &why) ||
-      !TextMember(answer, "event", 18, event, &why))
-    return "answer: " + why;
-  if (!*close && action->size() != 1) return "answer: the action is one character";
-  return "";
-}
-
 void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /*aux*/) {
   if (ending_ || ConnectionLost()) {
     record.Set("IND-FIM", "F");
@@ -363,37 +295,33 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
                       : "the window waits for an answer, not \"" + type.substr(0, 40) + "\"");
         continue;
       }
-      std::string action;
-      std::string event;
-      bool close = false;
-      const std::string malformed = CheckAnswer(message, &action, &event, &close);
-      if (!malformed.empty()) {
-        SendError(malformed);
+      AnswerMessage answer;
+      const Status parsed = ParseAnswer(message, &answer);
+      if (!parsed.ok()) {
+        SendError(parsed.message());
         continue;
       }
-      const auto fields = message.find("fields");
       json taken;
-      const std::string undeclared =
-          TakeDeclaredFields(InputsOf(MessageText(control.nome_tela.View())),
-                             fields != message.end() ? *fields : json(), &taken);
+      const std::string undeclared = TakeDeclaredFields(
+          InputsOf(MessageText(control.nome_tela.View())), answer.fields, &taken);
       // The record's own refusals come first; a field the window only shows
       // is refused after, with the record put back as it was.
       const std::string before(record.bytes, record.size);
       Status applied = ApplyAnswerFields(taken, record);
       if (applied.ok() && !undeclared.empty()) {
         std::memcpy(record.bytes, before.data(), before.size());
-        applied = Status::Error(undeclared + ": the window only shows it");
+        applied = Status::Error(undeclared + ": " + TextOf(ErrorText::kOnlyShown));
       }
       if (!applied.ok()) {
         refused = applied.message();
         break;
       }
-      if (close) {
+      if (answer.close) {
         // As a person closing the window: the action and event stay as they were.
         record.Set("IND-FIM", "F");
       } else {
-        record.Set("ACAO-TELA", action);
-        record.Set("EVENTO-TELA", event);
+        record.Set("ACAO-TELA", answer.action);
+        record.Set("EVENTO-TELA", answer.event);
       }
       return;
     }

@@ -3,17 +3,16 @@
 // its own thread: a window blocks in its screen operation while the worker
 // sends the screen to the front and waits for the person's answer.
 //
-// Messages (JSON over the channel, one object each, "type" naming it):
-//   front -> worker: hello, open, answer, ack, end
-//   worker -> front: ready | failed, screen, alert, ended, error
-// A message that is not understood, or not expected while the worker waits
-// for something else, gets an "error" reply and the worker keeps waiting.
-// "end" and the front going away close every open window through its closing
-// sequence (so locks are released and settings saved); then the worker ends.
-// A database connection found lost (frame/db/odbc.h, ConnectionDead: the driver
-// saw the server end it) ends the session too: the worker answers "dead"
-// with the reason, closes its windows as far as it can without the database
-// and ends.
+// The messages (JSON over the channel, one object each, "type" naming it)
+// are read and checked in serve/protocol.h. A message that is not
+// understood, or not expected while the worker waits for something else,
+// gets an "error" reply and the worker keeps waiting. "end" and the front
+// going away close every open window through its closing sequence (so locks
+// are released and settings saved); then the worker ends. A database
+// connection found lost (frame/db/odbc.h, ConnectionDead: the driver saw the
+// server end it) ends the session too: the worker answers "dead" with the
+// reason, closes its windows as far as it can without the database and
+// ends.
 #ifndef FABRICA_SERVE_SESSION_WORKER_H_
 #define FABRICA_SERVE_SESSION_WORKER_H_
 

@@ -21,6 +21,19 @@ bool IsScreensetName(const std::string& name) {
   return std::regex_match(name, pattern);
 }
 
+// NAME.EXT of the page: NAME of 1 to 32 small letters, digits or hyphens
+// starting with a letter, EXT one of the page's kinds. The content type, or
+// nullptr for any other name.
+const char* PageFileType(const std::string& name) {
+  static const std::regex pattern("^[a-z][a-z0-9-]{0,31}\\.(html|css|js|mjs)$");
+  std::smatch match;
+  if (!std::regex_match(name, match, pattern)) return nullptr;
+  const std::string extension = match[1];
+  if (extension == "html") return "text/html; charset=utf-8";
+  if (extension == "css") return "text/css; charset=utf-8";
+  return "text/javascript; charset=utf-8";  // the page's scripts are ES modules
+}
+
 }  // namespace
 
 Status ReadRegularFile(const std::string& path, std::size_t limit, std::string* content) {
@@ -48,18 +61,11 @@ Status ReadRegularFile(const std::string& path, std::size_t limit, std::string* 
 }
 
 bool WebFiles::Page(const std::string& name, std::string* content, std::string* type) const {
-  static const std::pair<const char*, const char*> kFiles[] = {
-      {"index.html", "text/html; charset=utf-8"},
-      {"page.js", "text/javascript; charset=utf-8"},
-      {"page.css", "text/css; charset=utf-8"},
-  };
-  for (const auto& [file, mime] : kFiles) {
-    if (name != file) continue;
-    if (!ReadRegularFile(folder_ + "/page/" + file, kMaxFile, content).ok()) return false;
-    *type = mime;
-    return true;
-  }
-  return false;
+  const char* mime = PageFileType(name);
+  if (mime == nullptr) return false;
+  if (!ReadRegularFile(folder_ + "/page/" + name, kMaxFile, content).ok()) return false;
+  *type = mime;
+  return true;
 }
 
 bool WebFiles::Screenset(const std::string& name, std::string* content) const {

@@ -1,6 +1,6 @@
-// The files the front serves from its web folder: the page (a fixed list)
-// and the screensets (names checked against a strict pattern), so that no
-// path taken from a request reaches the file system.
+// The files the front serves from its web folder: the page and the
+// screensets, their names checked against strict patterns, so that no path
+// taken from a request reaches the file system.
 #ifndef FABRICA_SERVE_WEB_FILES_H_
 #define FABRICA_SERVE_WEB_FILES_H_
 
@@ -14,8 +14,9 @@ class WebFiles {
  public:
   explicit WebFiles(std::string folder) : folder_(std::move(folder)) {}
 
-  // One of the page's own files ("index.html", "page.js", "page.css"):
-  // false for any other name or a file that cannot be read.
+  // One of the page's own files ("index.html", "page.css", "main.mjs", ...:
+  // a plain name with an extension of html, css, js or mjs) and its content
+  // type; false for any other name or a file that cannot be read.
   bool Page(const std::string& name, std::string* content, std::string* type) const;
 
   // A screenset by "FAMILY/ID.json"; false for a name outside the pattern

@@ -210,7 +210,7 @@ TEST_P(ServeDatabaseTest, TheFrontServesOnWhileTheDatabaseIsAway) {
   HttpAnswer refused = browser.Login("ANA");
   // The database is away, which is no wrong password: 503, try again later.
   EXPECT_EQ(refused.status, 503) << refused.text;
-  EXPECT_TRUE(refused.body.is_object() && refused.body.contains("error")) << refused.text;
+  EXPECT_EQ(refused.body.value("type", ""), "error") << refused.text;
   EXPECT_TRUE(Contains(front_->err(),
                        "the connection to the database was lost and could not be opened again"))
       << front_->err();

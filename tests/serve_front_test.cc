@@ -549,7 +549,8 @@ TEST_P(ServeFrontTest, DemoUsersAreRefusedBeyondLoopback) {
     const auto login = client.Post("/api/login", headers, R"({"user":"ANA"})", "application/json");
     ASSERT_TRUE(login);
     EXPECT_EQ(login->status, 401);
-    EXPECT_EQ(json::parse(login->body), json({{"error", "Usuário ou senha inválidos."}}));
+    EXPECT_EQ(json::parse(login->body),
+              json({{"type", "error"}, {"text", "Usuário ou senha inválidos."}}));
     EXPECT_EQ(StopFront(), 0);
   }
 }
@@ -649,7 +650,7 @@ TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAtOnceWithRetryAfter) {
     browser.Start();
     Answer login = browser.Login(c.user, c.password);
     EXPECT_EQ(login.status, 401);
-    EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+    EXPECT_EQ(login.body, json({{"type", "error"}, {"text", "Usuário ou senha inválidos."}}));
     EXPECT_EQ(login.Header("Set-Cookie"), "");
     EXPECT_EQ(login.Header("Retry-After"), c.retry_after);
     // Each refusal of one user from one address lets the next attempt come
@@ -667,7 +668,8 @@ TEST_P(ServeFrontTest, WrongPasswordsAreRefusedAtOnceWithRetryAfter) {
     EXPECT_EQ(early.status, 429);
     EXPECT_EQ(
         early.body,
-        json({{"error", "Muitas tentativas de entrada; espere alguns segundos e tente de novo."}}));
+        json({{"type", "error"},
+              {"text", "Muitas tentativas de entrada; espere alguns segundos e tente de novo."}}));
     EXPECT_EQ(early.Header("Retry-After"), "1");
   }
   EXPECT_EQ(browser.Login("BIA", &password).status, 429);
@@ -742,7 +744,8 @@ TEST_P(ServeFrontTest, PostsWithoutTheirTokenAreRefusedAndChangeNothing) {
       Answer answer = browser->Post(path, {{"action", "C"}, {"event", "X"}}, token);
       EXPECT_EQ(answer.status, 403);
       EXPECT_EQ(answer.body,
-                json({{"error", "Pedido recusado: falta o código de segurança da sessão."}}));
+                json({{"type", "error"},
+                      {"text", "Pedido recusado: falta o código de segurança da sessão."}}));
     }
   }
   // The beacon's token in the body must be right too.
@@ -781,7 +784,7 @@ TEST_P(ServeFrontTest, RequestsOfBadShapeAreRefusedWithAClearError) {
     SCOPED_TRACE(c.body.dump());
     Answer answer = browser->Post(c.path, c.body);
     EXPECT_EQ(answer.status, 400);
-    EXPECT_EQ(answer.body["error"], c.error);
+    EXPECT_EQ(answer.body, json({{"type", "error"}, {"text", c.error}}));
   }
   // A body that is not JSON at all.
   httplib::Client raw("127.0.0.1", port);
@@ -1098,7 +1101,7 @@ TEST_P(ServeFrontTest, HostileBodiesAreRefused) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 400);
     EXPECT_EQ(json::parse(result->body, nullptr, false),
-              json({{"error", "Pedido inválido: JSON aninhado demais."}}));
+              json({{"type", "error"}, {"text", "Pedido inválido: JSON aninhado demais."}}));
   }
   const std::string head = "POST /api/answer HTTP/1.1\r\nHost: 127.0.0.1\r\n";
   std::string chunks;
@@ -1249,7 +1252,7 @@ TEST_P(ServeFrontTest, ABusyWorkerHoldsOnlyItsSession) {
   Answer busy = ana->Post("/api/answer", {{"action", "C"}, {"event", "X"}});
   EXPECT_EQ(busy.status, 409);
   EXPECT_EQ(busy.body, json({{"type", "busy"},
-                             {"error",
+                             {"text",
                               "A sessão ainda atende o pedido anterior; espere a resposta "
                               "dele."}}));
   janela->set_timeout(std::chrono::seconds(5));
@@ -1305,7 +1308,7 @@ TEST_P(ServeFrontTest, ControlCharactersInANameAreAnUnknownUser) {
     browser.Start();
     Answer login = browser.Login(name);
     EXPECT_EQ(login.status, 401) << login.text;
-    EXPECT_EQ(login.body, json({{"error", "Usuário ou senha inválidos."}}));
+    EXPECT_EQ(login.body, json({{"type", "error"}, {"text", "Usuário ou senha inválidos."}}));
   }
   LoggedIn(port, "ANA");
   EXPECT_EQ(StopFront(), 0) << front_->err();
@@ -1397,7 +1400,8 @@ TEST_P(ServeFrontTest, SessionsAreCapped) {
   EXPECT_EQ(second.status, 429);
   EXPECT_EQ(
       second.body,
-      json({{"error",
+      json({{"type", "error"},
+            {"text",
              "Este usuário já tem o máximo de sessões abertas; saia de uma delas primeiro."}}));
   auto janela = LoggedIn(port, "JANELA");
   Browser third(port);
@@ -1405,7 +1409,8 @@ TEST_P(ServeFrontTest, SessionsAreCapped) {
   Answer full = third.Login("FABRICA");
   EXPECT_EQ(full.status, 503);
   EXPECT_EQ(full.body,
-            json({{"error", "O servidor atingiu o limite de sessões abertas; tente mais tarde."}}));
+            json({{"type", "error"},
+                  {"text", "O servidor atingiu o limite de sessões abertas; tente mais tarde."}}));
   // A session that ends makes room.
   EXPECT_EQ(ana->Post("/api/logout", json::object()).status, 200);
   int status = 0;

@@ -277,20 +277,21 @@ TEST_P(SessionProtocolTest, RefusesAnswersTheRecordCannotTake) {
     json fields;
     const char* refused;
   } kCases[] = {
-      {{{"POS-PAGINA", "12A"}}, "POS-PAGINA: digits only"},
-      {{{"POS-PAGINA", "1234567890"}}, "POS-PAGINA: 10 characters where at most 9 fit"},
-      {{{"LOCALIZACAO", "ALMOXARIF-01"}}, "LOCALIZACAO: 12 characters where at most 10 fit"},
+      {{{"POS-PAGINA", "12A"}}, "POS-PAGINA: só algarismos"},
+      {{{"POS-PAGINA", "1234567890"}}, "POS-PAGINA: 10 caracteres onde cabem no máximo 9"},
+      {{{"LOCALIZACAO", "ALMOXARIF-01"}}, "LOCALIZACAO: 12 caracteres onde cabem no máximo 10"},
       // Ten characters in Latin-1, twelve bytes in UTF-8: it fits.
-      {{{"LOCALIZACAO", "DEPÓSITO-É"}, {"POS-PAGINA", "-1"}}, "POS-PAGINA: digits only"},
+      {{{"LOCALIZACAO", "DEPÓSITO-É"}, {"POS-PAGINA", "-1"}}, "POS-PAGINA: só algarismos"},
       {{{"LOCALIZACAO", "DEP\u014CSITO"}},
-       "LOCALIZACAO: a character that Latin-1 does not have at byte 4"},
-      {{{"LOCALIZACAO", "ALM\t01"}}, "LOCALIZACAO: a control character at character 4"},
-      {{{"LOCALIZACAO", 12}}, "LOCALIZACAO: not a text"},
-      {{{"NAO-EXISTE", "1"}}, "NAO-EXISTE: the window has no such field"},
-      {{{"EVENTO-TELA", "SOBRE"}}, "EVENTO-TELA: set by the answer's action, event and close"},
-      {{{"IND-FIM", "F"}}, "IND-FIM: set by the answer's action, event and close"},
-      {{{"PAGINA-CONSULTA", "X"}}, "PAGINA-CONSULTA: a table is not set from the screen"},
-      {json::array({"LOCALIZACAO"}), "fields: not an object of field names and texts"},
+       "LOCALIZACAO: um caractere que o Latin-1 não tem, no byte 4"},
+      {{{"LOCALIZACAO", "ALM\t01"}}, "LOCALIZACAO: um caractere de controle na posição 4"},
+      {{{"LOCALIZACAO", 12}}, "LOCALIZACAO: não é um texto"},
+      {{{"NAO-EXISTE", "1"}}, "NAO-EXISTE: a janela não tem este campo"},
+      {{{"EVENTO-TELA", "SOBRE"}},
+       "EVENTO-TELA: preenchido pela ação, pelo evento e pelo fechamento"},
+      {{{"IND-FIM", "F"}}, "IND-FIM: preenchido pela ação, pelo evento e pelo fechamento"},
+      {{{"PAGINA-CONSULTA", "X"}}, "PAGINA-CONSULTA: uma tabela não é preenchida pela tela"},
+      {json::array({"LOCALIZACAO"}), "fields: não é um objeto de nomes de campos e textos"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fields.dump());
@@ -407,13 +408,12 @@ TEST_P(SessionProtocolTest, AnswersSetOnlyTheScreensetsInputs) {
     json fields;
     const char* refused;
   } kCases[] = {
-      {{{"LT-ECONOMICO", "50000"}}, "LT-ECONOMICO: the window only shows it"},
-      {{{"QTD-FABRICAR", "2000"}, {"PED-MULTIPLO", "1000"}},
-       "PED-MULTIPLO: the window only shows it"},
-      {{{"DESCRICAO", "OUTRA"}}, "DESCRICAO: the window only shows it"},
-      {{{"COD-ITEM", "GB-1000"}, {"TIPO-PROC", "F"}}, "TIPO-PROC: the window only shows it"},
+      {{{"LT-ECONOMICO", "50000"}}, "LT-ECONOMICO: a janela só o mostra"},
+      {{{"QTD-FABRICAR", "2000"}, {"PED-MULTIPLO", "1000"}}, "PED-MULTIPLO: a janela só o mostra"},
+      {{{"DESCRICAO", "OUTRA"}}, "DESCRICAO: a janela só o mostra"},
+      {{{"COD-ITEM", "GB-1000"}, {"TIPO-PROC", "F"}}, "TIPO-PROC: a janela só o mostra"},
       // The record's own refusals come first.
-      {{{"LT-ECONOMICO", "x"}}, "LT-ECONOMICO: digits only"},
+      {{{"LT-ECONOMICO", "x"}}, "LT-ECONOMICO: só algarismos"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fields.dump());
@@ -490,7 +490,7 @@ TEST_P(SessionProtocolTest, AnswersBadMessagesWithAnErrorAndGoesOn) {
       {Hello("JANELA"), "the session has started already"},
       {Answer("C", "SOBRE"), "no window is open: \"answer\" has nothing to answer"},
       {json{{"type", "ack"}}, "no window is open: \"ack\" has nothing to answer"},
-      {Open("INQP9999"), "INQP9999 is not in the task register (message 09001)"},
+      {Open("INQP9999"), "O programa INQP9999 não está no cadastro de tarefas."},
       {Open("inqp7030"), "open: a program id is 1 to 8 capital letters and digits"},
       {Open("INQP70300"), "open: program holds more than 8 characters"},
       {Open(""), "open: a program id is 1 to 8 capital letters and digits"},
@@ -669,22 +669,22 @@ TEST(ScreenMessageTest, SetsAnswerFieldsByTheirKind) {
   } kCases[] = {
       {"NOME", "ÁGUA", "\xC1GUA  ", nullptr},
       {"NOME", "", "      ", nullptr},
-      {"NOME", "ÁGUA-1!", nullptr, "NOME: 7 characters where at most 6 fit"},
-      {"NOME", "A\x7F", nullptr, "NOME: a control character at character 2"},
-      {"NOME", "\u0085", nullptr, "NOME: a control character at character 1"},
+      {"NOME", "ÁGUA-1!", nullptr, "NOME: 7 caracteres onde cabem no máximo 6"},
+      {"NOME", "A\x7F", nullptr, "NOME: um caractere de controle na posição 2"},
+      {"NOME", "\u0085", nullptr, "NOME: um caractere de controle na posição 1"},
       {"QTD", "7", "0007", nullptr},
       {"QTD", "", "0000", nullptr},
-      {"QTD", " 7", nullptr, "QTD: digits only"},
+      {"QTD", " 7", nullptr, "QTD: só algarismos"},
       {"SALDO", "+12", "+00012", nullptr},
       {"SALDO", "-5", "-00005", nullptr},
       {"SALDO", "12345", "+12345", nullptr},
-      {"SALDO", "1-2", nullptr, "SALDO: a sign and digits only"},
-      {"SALDO", "123456", nullptr, "SALDO: 6 digits where at most 5 fit"},
-      {"HANDLE", "1", nullptr, "HANDLE: a binary field is not set from the screen"},
-      {"RETORNO", "0", nullptr, "RETORNO: a binary field is not set from the screen"},
-      {"CODIGOS", "AB", nullptr, "CODIGOS: a table is not set from the screen"},
-      {"", "x", nullptr, ": the window has no such field"},
-      {"QTD", nullptr, nullptr, "QTD: not a text"},
+      {"SALDO", "1-2", nullptr, "SALDO: só um sinal e algarismos"},
+      {"SALDO", "123456", nullptr, "SALDO: 6 algarismos onde cabem no máximo 5"},
+      {"HANDLE", "1", nullptr, "HANDLE: um campo binário não é preenchido pela tela"},
+      {"RETORNO", "0", nullptr, "RETORNO: um campo binário não é preenchido pela tela"},
+      {"CODIGOS", "AB", nullptr, "CODIGOS: uma tabela não é preenchida pela tela"},
+      {"", "x", nullptr, ": a janela não tem este campo"},
+      {"QTD", nullptr, nullptr, "QTD: não é um texto"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value.dump());

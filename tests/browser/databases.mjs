@@ -2,8 +2,8 @@
 // in a suite of its own, with its own server, browser and ANA logged in. The
 // PostgreSQL run is skipped without FABRICA_TEST_PG and required with
 // FABRICA_REQUIRE_PG=1; each run keeps its own screenshots.
-import { after, before, describe, test } from 'node:test';
-import { postgresSkip, setUp } from './harness.mjs';
+import {after, before, describe, test} from 'node:test';
+import {postgresSkip, setUp} from './harness.mjs';
 
 export function onEachDatabase(body) {
   for (const kind of ['sqlite', 'postgres']) {

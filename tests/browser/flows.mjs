@@ -32,14 +32,11 @@ export async function generateGb1000(tab, server, user) {
   await tab.press('WIN-MRPPMOGN', 'P');
   const orders = await tab.table('LISTA-ORDENS');
   assert.equal(orders.length, 6);
-  assert.equal(await tab.message(),
-    `6 ordens criadas: ${orders.map((row) => row[0]).join(', ')}`);
+  assert.equal(await tab.message(), `6 ordens criadas: ${orders.map((row) => row[0]).join(', ')}`);
   // The first run on a fresh database starts at 0000001001.
   assert.match(orders[0][0], /^00000010\d\d$/);
-  assert.deepEqual(orders[0].slice(1, 7),
-    ['GB-1000', 'A', 'MOTOBOMBA 2CV COMPLETA', 'PC', '2,000', 'LINHA-AGRO']);
-  assert.deepEqual(orders.map((row) => row[1]),
-    ['GB-1000', 'GB-2100', 'GB-2200', 'GB-3100', 'GB-3100', 'GB-3200']);
+  assert.deepEqual(orders[0].slice(1, 7), ['GB-1000', 'A', 'MOTOBOMBA 2CV COMPLETA', 'PC', '2,000', 'LINHA-AGRO']);
+  assert.deepEqual(orders.map((row) => row[1]), ['GB-1000', 'GB-2100', 'GB-2200', 'GB-3100', 'GB-3100', 'GB-3200']);
   // Each order's start and need dates and the order and item it was made
   // for: a component is needed when its parent starts, and GB-3100 is listed
   // twice because two parents need it.

@@ -4,17 +4,17 @@
 // of the page (log in, open a window, fill a field, press a button, read the
 // message line). Every step waits for the page to be idle again, never for a
 // fixed time.
-import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import {spawn, spawnSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, rmSync, existsSync, readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import {chromium} from 'playwright-core';
 
 export const buildDir = path.resolve(process.env.FABRICA_BUILD_DIR || 'build');
 export const fabricaBin = path.join(buildDir, 'bin', 'fabrica');
-export const screenshotDir = path.resolve(
-  process.env.FABRICA_SCREENSHOTS || path.join(buildDir, 'browser-screenshots'));
+export const screenshotDir =
+  path.resolve(process.env.FABRICA_SCREENSHOTS || path.join(buildDir, 'browser-screenshots'));
 const chromiumPath = process.env.FABRICA_CHROMIUM || '/usr/bin/chromium';
 
 // PostgreSQL is used when the server is named; a test asking for it skips
@@ -30,7 +30,7 @@ export function postgresSkip() {
 // psql-style environment for the server of FABRICA_TEST_PG (an ODBC string
 // without Database=). The password goes only into the child's environment.
 function postgresEnv() {
-  const env = { ...process.env };
+  const env = {...process.env };
   for (const part of postgresServer().split(';')) {
     const at = part.indexOf('=');
     if (at < 0) continue;
@@ -79,7 +79,7 @@ class ScratchDatabase {
   // Global options and environment that point fabrica at this database.
   args() { return this.file ? ['--db', this.file] : []; }
   env() {
-    const env = { ...process.env, FABRICA_HOME: buildDir };
+    const env = {...process.env, FABRICA_HOME: buildDir };
     delete env.FABRICA_CONNECT;
     if (this.connect) env.FABRICA_CONNECT = this.connect;
     return env;
@@ -88,16 +88,18 @@ class ScratchDatabase {
   // Runs the fabrica command on this database (`user add`, `call`, ...).
   fabrica(args, { input } = {}) {
     return runQuiet(fabricaBin, [...this.args(), ...args], {
-      env: this.env(), cwd: this.dir, input: input ?? '',
+      env: this.env(),
+      cwd: this.dir,
+      input: input ?? '',
     });
   }
 
   // The first column of the first row of a query, as text, read with the
   // database's own client (nothing secret on its command line).
   scalar(sql) {
-    const result = this.file
-      ? runQuiet('isql', ['-k', `DRIVER=SQLite3;Database=${this.file}`, '-b', '-x0x09'], { input: `${sql}\n` })
-      : runQuiet('psql', ['-X', '-A', '-t', '-d', this.database, '-c', sql], { env: postgresEnv() });
+    const result = this.file ?
+      runQuiet('isql', ['-k', `DRIVER=SQLite3;Database=${this.file}`, '-b', '-x0x09'], { input: `${sql}\n` }) :
+      runQuiet('psql', ['-X', '-A', '-t', '-d', this.database, '-c', sql], { env: postgresEnv() });
     if (result.status !== 0) throw new Error(`query failed: ${(result.stderr || result.stdout).trim()}`);
     return result.stdout.split('\n')[0].trim();
   }
@@ -118,8 +120,7 @@ export class Server {
     const server = new Server();
     server.db = ScratchDatabase.create(postgres ? 'postgres' : 'sqlite');
     server.output = '';
-    server.child = spawn(fabricaBin,
-      [...server.db.args(), 'serve', '--listen', '127.0.0.1:0', ...args],
+    server.child = spawn(fabricaBin, [...server.db.args(), 'serve', '--listen', '127.0.0.1:0', ...args],
       { env: server.db.env(), cwd: server.db.dir, stdio: ['ignore', 'pipe', 'pipe'] });
     server.exited = new Promise((resolve) => server.child.on('exit', (code, signal) => resolve({ code, signal })));
     try {
@@ -131,8 +132,8 @@ export class Server {
         };
         server.child.stdout.on('data', seen);
         server.child.stderr.on('data', (chunk) => { server.output += chunk.toString('utf8'); });
-        server.exited.then(({ code, signal }) =>
-          reject(new Error(`fabrica serve ended before listening (${code ?? signal}): ${server.output.trim()}`)));
+        server.exited.then(({ code, signal }) => reject(new Error(
+                             `fabrica serve ended before listening (${code ?? signal}): ${server.output.trim()}`)));
       });
     } catch (error) {
       server.db.drop();
@@ -152,9 +153,7 @@ export class Server {
   }
 
   async stop() {
-    if (this.child && this.child.exitCode === null && this.child.signalCode === null) {
-      this.child.kill('SIGTERM');
-    }
+    if (this.child && this.child.exitCode === null && this.child.signalCode === null) { this.child.kill('SIGTERM'); }
     const end = await this.exited;
     this.db.drop();
     return end;
@@ -220,8 +219,7 @@ export class Tab {
 
   // Waits until no post is in flight.
   async idle() {
-    await this.page.waitForFunction(() => document.body.dataset.busy === '0' &&
-      document.readyState === 'complete');
+    await this.page.waitForFunction(() => document.body.dataset.busy === '0' && document.readyState === 'complete');
   }
 
   // The window on top, or a given one.
@@ -293,8 +291,7 @@ export class Tab {
 
   // The text of every cell of the filled rows of the top window's list.
   async table(name) {
-    return this.rows(name).evaluateAll((rows) =>
-      rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    return this.rows(name).evaluateAll((rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
   }
 
   // The alert box's text; closes it (then the page acknowledges it).
@@ -317,9 +314,7 @@ export class Tab {
   // page as it stands, as "rule: target" lines. axe's source is evaluated
   // through the driver, which the page's script policy does not govern.
   async accessibilityFaults() {
-    if (!(await this.page.evaluate(() => typeof window.axe === 'object'))) {
-      await this.page.evaluate(axeSource());
-    }
+    if (!(await this.page.evaluate(() => typeof window.axe === 'object'))) { await this.page.evaluate(axeSource()); }
     const faults = await this.page.evaluate(async () => {
       const result = await window.axe.run(document, { resultTypes: ['violations'] });
       return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
@@ -341,8 +336,8 @@ export class Tab {
         const box = target.getBoundingClientRect();
         const x = box.left + box.width / 2;
         const y = box.top + box.height / 2;
-        const hit = x >= 0 && y >= 0 && x < window.innerWidth && y < window.innerHeight &&
-          document.elementFromPoint(x, y);
+        const hit =
+          x >= 0 && y >= 0 && x < window.innerWidth && y < window.innerHeight && document.elementFromPoint(x, y);
         out.visible = Boolean(hit && (hit === target || target.contains(hit)));
       }
       return out;

@@ -5,19 +5,19 @@
 // bar and the keys, rows selected with the arrows, the related windows the
 // system does not have in a menu of their own saying so, the about box, and
 // the order kept for the next opening.
-import { test, before, after } from 'node:test';
+import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import { setUp } from './harness.mjs';
+import {setUp} from './harness.mjs';
 
 let env;
 before(async () => { env = await setUp(); });
-after(async () => { if (env) await env.done(); });
+after(async () => {
+  if (env) await env.done();
+});
 
 const lotColumn = 1;  // Item, Lote, Validade, Entrada, Descrição, Un., Quantidade
 
-async function lots(tab) {
-  return (await tab.table()).map((row) => row[lotColumn]);
-}
+async function lots(tab) { return (await tab.table()).map((row) => row[lotColumn]); }
 
 function giro(from, to) {
   const out = [];
@@ -41,8 +41,10 @@ test('INQP7030: an accented location is found and its lots listed with their acc
   assert.equal(rows.length, 2);
   const steel = rows.find((row) => row[0] === 'MP-3500');
   assert.ok(steel, JSON.stringify(rows));
-  assert.deepEqual(steel, ['MP-3500', 'AÇO-GALV-Nº18', 'sem validade', '20/11/2026',
-    'CHAPA DE AÇO GALVANIZADO Nº 18 - ÚLTIMA REMESSA', 'KG', '340,250']);
+  assert.deepEqual(steel, [
+    'MP-3500', 'AÇO-GALV-Nº18', 'sem validade', '20/11/2026', 'CHAPA DE AÇO GALVANIZADO Nº 18 - ÚLTIMA REMESSA', 'KG',
+    '340,250'
+  ]);
   assert.ok(rows.some((row) => row[1] === 'LOTE-SÃO-JOSÉ'), JSON.stringify(rows));
   // Page rows past the list are empty and cannot be chosen.
   assert.equal(await tab.row(3).getAttribute('class'), 'empty');
@@ -50,10 +52,10 @@ test('INQP7030: an accented location is found and its lots listed with their acc
   await tab.screenshot('inqp7030-deposito-a');
 
   // A lot without validity is listed under every filter, and the filters say so.
-  const filters = await tab.field('FILTRO-LOTE').evaluate((select) =>
-    [...select.options].map((option) => option.textContent));
-  assert.deepEqual(filters, ['Todos os lotes', 'Lotes vencidos e lotes sem validade',
-    'Lotes a vencer e lotes sem validade']);
+  const filters =
+    await tab.field('FILTRO-LOTE').evaluate((select) => [...select.options].map((option) => option.textContent));
+  assert.deepEqual(
+    filters, ['Todos os lotes', 'Lotes vencidos e lotes sem validade', 'Lotes a vencer e lotes sem validade']);
   for (const filter of ['V', 'A']) {
     await tab.choose('FILTRO-LOTE', filter);
     await tab.press('CARREGA-GRUPO');
@@ -88,8 +90,8 @@ test('INQP7030: 30 lots paged 22 at a time by the scroll bar, the keys and the w
   await tab.openWindow('INQP7030');
   await tab.fill('LOCALIZACAO', 'ALM-04');
   await tab.choose('ORDEM-LISTA', '6');
-  assert.equal(await tab.window().locator('.list-title').textContent(),
-    'Itens armazenados na Localização ordenados pelo Lote');
+  assert.equal(
+    await tab.window().locator('.list-title').textContent(), 'Itens armazenados na Localização ordenados pelo Lote');
   await tab.press('CARREGA-GRUPO');
   assert.deepEqual(await lots(tab), giro(1, 22));
   assert.equal(await tab.window().locator('.list-count').textContent(), '30 linhas');
@@ -118,8 +120,8 @@ test('INQP7030: 30 lots paged 22 at a time by the scroll bar, the keys and the w
   // The scroll bar: dragged to its end, then the wheel over the list.
   await tab.window().locator('.list-scroll').evaluate((bar) => { bar.scrollTop = bar.scrollHeight; });
   await tab.page.waitForFunction(() => document.body.dataset.busy === '0' &&
-    document.querySelector('[data-active="true"] tbody tr[data-row="22"] td:nth-child(2)')
-      .textContent === 'GIRO-2026-030');
+      document.querySelector('[data-active="true"] tbody tr[data-row="22"] td:nth-child(2)').textContent ===
+        'GIRO-2026-030');
   assert.deepEqual(await lots(tab), giro(9, 30));
   await list.hover();
   await tab.page.mouse.wheel(0, -100);

@@ -5,13 +5,13 @@
 // binds its program, and confirming it opens nothing since none of those
 // windows is in the system, which the page says beside the drop-down.
 import assert from 'node:assert/strict';
-import { onEachDatabase } from './databases.mjs';
+import {onEachDatabase} from './databases.mjs';
 
 onEachDatabase((run) => {
   async function options() {
     // Nothing chosen yet shows as an empty entry of its own.
-    return run.tab.field('TEXTO-OPCAO').evaluate((select) =>
-      [...select.options].map((o) => o.value).filter((value) => value !== ''));
+    return run.tab.field('TEXTO-OPCAO')
+      .evaluate((select) => [...select.options].map((o) => o.value).filter((value) => value !== ''));
   }
 
   run.test('from the menu: the fourteen options, option 1 bound, no requisition', async (tab) => {
@@ -82,8 +82,9 @@ onEachDatabase((run) => {
   });
 
   run.test('the related INQP7260 is not in the system and waits in the menu of the others', async (tab) => {
-    assert.equal(await tab.window().locator('.more-related button[data-event="WIN-INQP7260"]')
-      .getAttribute('aria-disabled'), 'true');
+    assert.equal(
+      await tab.window().locator('.more-related button[data-event="WIN-INQP7260"]').getAttribute('aria-disabled'),
+      'true');
   });
 
   run.test('the about box names the window, its version and date', async (tab) => {

@@ -4,18 +4,14 @@
 // kept for the user when the window closes; a freight document of another
 // note refused before the window shows.
 import assert from 'node:assert/strict';
-import { onEachDatabase } from './databases.mjs';
+import {onEachDatabase} from './databases.mjs';
 
 onEachDatabase((run) => {
   const ascending = 'Faturamentos do Frete da NRM ordenados pela Data de Vencimento Crescente';
   const descending = 'Faturamentos do Frete da NRM ordenados pela Data de Vencimento Decrescente';
 
-  async function listTitle() {
-    return (await run.tab.window().locator('.list-title').textContent()).trim();
-  }
-  async function dueDates() {
-    return (await run.tab.table()).map((cells) => cells[0]);
-  }
+  async function listTitle() { return (await run.tab.window().locator('.list-title').textContent()).trim(); }
+  async function dueDates() { return (await run.tab.table()).map((cells) => cells[0]); }
 
   run.test('both headers, the title and the first 22 instalments by ascending due date', async (tab) => {
     await tab.openWindow('INQP7170', ['0000005400', 'CT000005400']);
@@ -53,9 +49,8 @@ onEachDatabase((run) => {
     assert.equal(dates[21], '10/07/2026');
   });
 
-  run.test('the window opens no related window: it has no such button', async (tab) => {
-    assert.equal(await tab.window().locator('button[data-event^="WIN-"]').count(), 0);
-  });
+  run.test('the window opens no related window: it has no such button',
+    async (tab) => { assert.equal(await tab.window().locator('button[data-event^="WIN-"]').count(), 0); });
 
   run.test('the order chosen is kept for the user: the next opening starts descending', async (tab) => {
     await tab.closeWindow();

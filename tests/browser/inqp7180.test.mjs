@@ -6,15 +6,13 @@
 // system does not have in one menu saying so, and a line handed back
 // ("DEVOLVE") only when one is selected.
 import assert from 'node:assert/strict';
-import { onEachDatabase } from './databases.mjs';
+import {onEachDatabase} from './databases.mjs';
 
 onEachDatabase((run) => {
   async function listTitle(program) {
     return (await run.tab.window(program).locator('.list-title').textContent()).trim();
   }
-  async function lines() {
-    return (await run.tab.table()).map((cells) => cells[0]);
-  }
+  async function lines() { return (await run.tab.table()).map((cells) => cells[0]); }
 
   run.test('the note, its first freight document, the title and its first 22 lines', async (tab) => {
     await tab.openWindow('INQP7180', ['5400']);
@@ -45,8 +43,8 @@ onEachDatabase((run) => {
     assert.equal(await selected(), '001');
     for (let n = 0; n < 21; n += 1) await list.press('ArrowDown');
     assert.equal(await selected(), '022');
-    assert.equal(await list.getAttribute('aria-activedescendant'),
-      await list.locator('tr.selected').getAttribute('id'));
+    assert.equal(
+      await list.getAttribute('aria-activedescendant'), await list.locator('tr.selected').getAttribute('id'));
     await list.press('ArrowDown');
     await tab.idle();
     let shown = await lines();
@@ -95,7 +93,8 @@ onEachDatabase((run) => {
     await more.locator('button[data-event="WIN-INQP7050"]').focus();
     await tab.page.keyboard.press('Enter');
     assert.equal(await tab.message(), 'Ordem de compra: não disponível neste sistema.');
-    assert.equal(await tab.window().locator('.list-note').textContent(), 'Ordem de compra: não disponível neste sistema.');
+    assert.equal(
+      await tab.window().locator('.list-note').textContent(), 'Ordem de compra: não disponível neste sistema.');
     await more.locator('summary').click();
   });
 
@@ -139,8 +138,8 @@ onEachDatabase((run) => {
     await tab.idle();
     await tab.press('DEVOLVE');
     assert.equal(await tab.message(), 'Selecione uma linha da lista antes desta opção');
-    assert.equal(await tab.window().locator('.list-note').textContent(),
-      'Selecione uma linha da lista antes desta opção');
+    assert.equal(
+      await tab.window().locator('.list-note').textContent(), 'Selecione uma linha da lista antes desta opção');
     await tab.row(22).click();
     await tab.press('DEVOLVE');
     // Opened from the menu, no window takes the line: the page says so.

@@ -4,13 +4,11 @@
 // transfers, the related windows the system does not have in one menu saying
 // so, and a note not on file refused before the window shows.
 import assert from 'node:assert/strict';
-import { onEachDatabase } from './databases.mjs';
+import {onEachDatabase} from './databases.mjs';
 
 onEachDatabase((run) => {
   // The line of each filled row.
-  async function lines() {
-    return (await run.tab.table()).map((cells) => cells[0]);
-  }
+  async function lines() { return (await run.tab.table()).map((cells) => cells[0]); }
 
   run.test('the long note lists its first 22 transfers with the header of the note', async (tab) => {
     await tab.openWindow('INQP7280', ['5400', '000']);

@@ -3,14 +3,16 @@
 // as each is left, the messages of wrong values, the orders generated and
 // shown, the locks held and given up; a user without the permission is
 // turned away with a message box.
-import { test, before, after } from 'node:test';
+import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import { setUp } from './harness.mjs';
-import { generateGb1000 } from './flows.mjs';
+import {setUp} from './harness.mjs';
+import {generateGb1000} from './flows.mjs';
 
 let env;
 before(async () => { env = await setUp(); });
-after(async () => { if (env) await env.done(); });
+after(async () => {
+  if (env) await env.done();
+});
 
 test('MRPPMOGN: GB-1000 checked as each field is left, its 6 orders generated, the locks released', async () => {
   const tab = await env.login('ANA');
@@ -47,7 +49,9 @@ test('MRPPMOGN: wrong values get their message and are kept; digits are checked 
 
   // The page's own: letters in a number never reach the window.
   const posts = [];
-  tab.page.on('request', (request) => { if (request.url().endsWith('/api/answer')) posts.push(request); });
+  tab.page.on('request', (request) => {
+    if (request.url().endsWith('/api/answer')) posts.push(request);
+  });
   await tab.fill('QTD-FABRICAR', '12a');
   assert.equal(await tab.message(), 'Quantidade a fabricar: use só algarismos e a vírgula decimal.');
   await tab.fill('DATA-NEC', '2027-01-15');
@@ -81,7 +85,8 @@ test('MRPPMOGN: "Gerar ordens" is offered only once every check passed for the v
   const generate = tab.button('WIN-MRPPMOGN', 'P');
   const hint = tab.page.locator('[data-check-hint]');
   assert.ok(await generate.isDisabled());
-  assert.match(await hint.textContent(), /^Gerar ordens: falta conferir Item, Revisão, Aplicação, Referência, Data de necessidade, Quantidade a fabricar\. Conferir$/);
+  assert.match(await hint.textContent(),
+    /^Gerar ordens: falta conferir Item, Revisão, Aplicação, Referência, Data de necessidade, Quantidade a fabricar\. Conferir$/);
 
   // Small letters are taken in capitals; the item's check passes.
   await tab.fill('COD-ITEM', 'gb-1000');
@@ -140,12 +145,13 @@ test('MRPPMOGN: a point is only a thousands separator; any other point is refuse
   const tab = await env.login('ANA');
   await tab.openWindow('MRPPMOGN');
   const posts = [];
-  tab.page.on('request', (request) => { if (request.url().endsWith('/api/answer')) posts.push(request); });
+  tab.page.on('request', (request) => {
+    if (request.url().endsWith('/api/answer')) posts.push(request);
+  });
   for (const typed of ['1234.5', '1.2345', '12.34,5', '1..234']) {
     await tab.fill('QTD-FABRICAR', typed);
     assert.equal(await tab.message(),
-      'Quantidade a fabricar: use a vírgula para as casas decimais; o ponto só separa milhares (1.234,5).',
-      typed);
+      'Quantidade a fabricar: use a vírgula para as casas decimais; o ponto só separa milhares (1.234,5).', typed);
   }
   assert.equal(posts.length, 0);
   await tab.fill('QTD-FABRICAR', '1.234,5');
@@ -155,42 +161,44 @@ test('MRPPMOGN: a point is only a thousands separator; any other point is refuse
   await tab.close();
 });
 
-test('MRPPMOGN: the orders created are named, a repeat asks first, and a reference another planner holds names its holder', async () => {
-  const ana = await env.login('ANA');
-  await ana.openWindow('MRPPMOGN');
-  const orders = await generateGb1000(ana, env.server, 'ANA');
-  const created = Number(env.server.db.scalar('SELECT COUNT(*) FROM CPRAOPSF'));
+test(
+  'MRPPMOGN: the orders created are named, a repeat asks first, and a reference another planner holds names its holder',
+  async () => {
+    const ana = await env.login('ANA');
+    await ana.openWindow('MRPPMOGN');
+    const orders = await generateGb1000(ana, env.server, 'ANA');
+    const created = Number(env.server.db.scalar('SELECT COUNT(*) FROM CPRAOPSF'));
 
-  // The same item, reference and date again: a dialog asks; "Cancelar" sends nothing.
-  await ana.button('WIN-MRPPMOGN', 'P').click();
-  const dialog = ana.page.locator('#confirm');
-  await dialog.waitFor({ state: 'visible' });
-  assert.equal(await ana.page.locator('#confirm-text').textContent(),
-    'Já foram geradas ordens para este item, referência e data de necessidade nesta janela. Gerar de novo?');
-  await ana.page.locator('[data-confirm="no"]').click();
-  await ana.idle();
-  assert.equal(Number(env.server.db.scalar('SELECT COUNT(*) FROM CPRAOPSF')), created);
-  assert.deepEqual((await ana.table('LISTA-ORDENS')).map((row) => row[0]), orders.map((row) => row[0]));
-  await ana.button('WIN-MRPPMOGN', 'P').click();
-  await dialog.waitFor({ state: 'visible' });
-  await ana.page.locator('[data-confirm="yes"]').click();
-  await ana.idle();
-  assert.equal(Number(env.server.db.scalar('SELECT COUNT(*) FROM CPRAOPSF')), created + 6);
-  assert.match(await ana.message(), /^6 ordens criadas: /);
+    // The same item, reference and date again: a dialog asks; "Cancelar" sends nothing.
+    await ana.button('WIN-MRPPMOGN', 'P').click();
+    const dialog = ana.page.locator('#confirm');
+    await dialog.waitFor({ state: 'visible' });
+    assert.equal(await ana.page.locator('#confirm-text').textContent(),
+      'Já foram geradas ordens para este item, referência e data de necessidade nesta janela. Gerar de novo?');
+    await ana.page.locator('[data-confirm="no"]').click();
+    await ana.idle();
+    assert.equal(Number(env.server.db.scalar('SELECT COUNT(*) FROM CPRAOPSF')), created);
+    assert.deepEqual((await ana.table('LISTA-ORDENS')).map((row) => row[0]), orders.map((row) => row[0]));
+    await ana.button('WIN-MRPPMOGN', 'P').click();
+    await dialog.waitFor({ state: 'visible' });
+    await ana.page.locator('[data-confirm="yes"]').click();
+    await ana.idle();
+    assert.equal(Number(env.server.db.scalar('SELECT COUNT(*) FROM CPRAOPSF')), created + 6);
+    assert.match(await ana.message(), /^6 ordens criadas: /);
 
-  // A second planner gets the holder named and no "Gerar ordens".
-  const janela = await env.login('JANELA');
-  await janela.openWindow('MRPPMOGN');
-  await janela.fill('COD-ITEM', 'GB-1000');
-  await janela.fill('COD-APLICACAO', 'PROJ-BOMBAS');
-  await janela.fill('COD-REFERENCIA', 'LINHA-AGRO');
-  assert.equal(await janela.message(), 'Item e referência bloqueados: ANA em MRPPMOGN');
-  await janela.fill('DATA-NEC', '15/01/2027');
-  await janela.fill('QTD-FABRICAR', '2');
-  assert.ok(await janela.button('WIN-MRPPMOGN', 'P').isDisabled());
-  assert.equal(env.server.locksOf('JANELA'), 0);
-  await janela.closeWindow();
-  await janela.close();
-  await ana.closeWindow();
-  await ana.close();
-});
+    // A second planner gets the holder named and no "Gerar ordens".
+    const janela = await env.login('JANELA');
+    await janela.openWindow('MRPPMOGN');
+    await janela.fill('COD-ITEM', 'GB-1000');
+    await janela.fill('COD-APLICACAO', 'PROJ-BOMBAS');
+    await janela.fill('COD-REFERENCIA', 'LINHA-AGRO');
+    assert.equal(await janela.message(), 'Item e referência bloqueados: ANA em MRPPMOGN');
+    await janela.fill('DATA-NEC', '15/01/2027');
+    await janela.fill('QTD-FABRICAR', '2');
+    assert.ok(await janela.button('WIN-MRPPMOGN', 'P').isDisabled());
+    assert.equal(env.server.locksOf('JANELA'), 0);
+    await janela.closeWindow();
+    await janela.close();
+    await ana.closeWindow();
+    await ana.close();
+  });

@@ -3,13 +3,15 @@
 // window seen at 1366x768 and on a 390-pixel phone (main action in sight, no
 // sideways page scroll, wide lists scrolling in their own box) and checked
 // with axe-core, and a login page left open past the idle timeout.
-import { test, before, after } from 'node:test';
+import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import { setUp, Server, Tab } from './harness.mjs';
+import {setUp, Server, Tab} from './harness.mjs';
 
 let env;
 before(async () => { env = await setUp(); });
-after(async () => { if (env) await env.done(); });
+after(async () => {
+  if (env) await env.done();
+});
 
 // The field's mark: invalid, described by a visible note with `text`.
 async function mark(tab, name) {
@@ -40,8 +42,8 @@ test('a refused value is marked at its field, with its message beside it and the
   // The window's message after the field's check.
   await tab.fill('COD-APLICACAO', 'NAO-EXISTE');
   assert.equal(await tab.message(), 'Aplicação não cadastrada: NAO-EXISTE');
-  assert.deepEqual(await mark(tab, 'COD-APLICACAO'),
-    { invalid: true, note: 'Aplicação não cadastrada: NAO-EXISTE', focused: true });
+  assert.deepEqual(
+    await mark(tab, 'COD-APLICACAO'), { invalid: true, note: 'Aplicação não cadastrada: NAO-EXISTE', focused: true });
   // Only the field that was answered is marked now.
   assert.equal((await mark(tab, 'QTD-FABRICAR')).invalid, false);
   // Not colour alone: the note is words with a mark before them, the border thicker.
@@ -203,7 +205,5 @@ test('a login page left open past the idle timeout still logs in', async () => {
     await tab.page.locator('#menu:not([hidden])').waitFor({ timeout: 10000 });
     assert.equal(await tab.page.locator('#who').textContent(), 'ANA');
     await tab.close();
-  } finally {
-    await server.stop();
-  }
+  } finally { await server.stop(); }
 });

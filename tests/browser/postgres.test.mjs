@@ -1,15 +1,19 @@
 // One whole MRPPMOGN session on PostgreSQL: the same planning work as on
 // SQLite, through a front and its workers connected to a PostgreSQL database.
 // Skipped without FABRICA_TEST_PG, required with FABRICA_REQUIRE_PG=1.
-import { test, before, after } from 'node:test';
+import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import { setUp, postgresServer, postgresSkip } from './harness.mjs';
-import { generateGb1000 } from './flows.mjs';
+import {setUp, postgresServer, postgresSkip} from './harness.mjs';
+import {generateGb1000} from './flows.mjs';
 
 const skip = postgresSkip();
 let env;
-before(async () => { if (!skip) env = await setUp({ postgres: true }); });
-after(async () => { if (env) await env.done(); });
+before(async () => {
+  if (!skip) env = await setUp({ postgres: true });
+});
+after(async () => {
+  if (env) await env.done();
+});
 
 test('MRPPMOGN on PostgreSQL: GB-1000 checked, generated and its locks released', { skip }, async () => {
   const tab = await env.login('ANA');

@@ -1,16 +1,18 @@
 // Sessions in the browser: a closed tab gives up its locks, a killed worker
 // ends only its own session, posts without their CSRF token are refused, a
 // wrong password is refused, and nothing secret reaches the front's output.
-import { test, before, after } from 'node:test';
+import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import { setUp, Tab } from './harness.mjs';
+import {setUp, Tab} from './harness.mjs';
 
 let env;
 // Every password, cookie and CSRF token the tests saw.
 const secrets = new Set();
 
 before(async () => { env = await setUp(); });
-after(async () => { if (env) await env.done(); });
+after(async () => {
+  if (env) await env.done();
+});
 
 async function keepSecrets(tab) {
   for (const cookie of await tab.context.cookies()) secrets.add(cookie.value);
@@ -88,7 +90,7 @@ test('a post without its CSRF token, or with a wrong one, is refused and changes
     const json = { 'Content-Type': 'application/json' };
     return [
       await post('/api/answer', json, body),
-      await post('/api/answer', { ...json, 'X-CSRF-Token': '0'.repeat(64) }, body),
+      await post('/api/answer', {...json, 'X-CSRF-Token': '0'.repeat(64) }, body),
       await post('/api/logout', json, '{}'),
       await post('/api/close', json, JSON.stringify({ csrf: 'wrong' })),
     ];
