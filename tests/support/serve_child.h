@@ -55,8 +55,9 @@ class Child {
 // True when the process is gone (reaped by its parent), waiting up to 30 s.
 bool ProcessGone(pid_t pid);
 
-struct HttpAnswer {
-  int status = 0;  // -1: no answer
+// Its moves may throw: httplib::Headers is a multimap with its own comparator.
+struct HttpAnswer {  // NOLINT(bugprone-exception-escape)
+  int status = 0;    // -1: no answer
   nlohmann::json body;
   httplib::Headers headers;
   std::string text;
