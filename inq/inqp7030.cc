@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frame/call/module.h"
+#include "frame/window/inquiry_window.h"
 #include "frame/window/window.h"
 #include "inq/inqp7030_tela.h"
 
@@ -64,46 +65,13 @@ void SetEmptyPart(Field& field) {
   field.bytes[0] = '\0';
 }
 
-class Steps : public fab::WindowSteps {
+constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7030.DLL",
+                                          /*unloads_service=*/true,
+                                          {}};
+
+class Steps : public fab::InquiryWindowSteps {
  public:
-  explicit Steps(Inqp7030Tela& dados) : dados_(dados) {}
-
-  void Open(fab::Window& window) override {
-    const fab::ContextoChamada& context = window.received();
-    dados_.marca_auto = context.opcao_chamada;
-    std::memcpy(dados_.localizacao.bytes, context.chave_chamada.bytes,
-                sizeof dados_.localizacao.bytes);
-    window.ShowBusy();
-    window.LoadSettings();
-    if (!fab::HasMessage(dados_.cod_mensagem) && dados_.marca_auto.Equals("*")) {
-      dados_.evento_tela.Set("LOCAL-ESTOQUE");
-      LookUpLocation(window);
-    }
-    window.HideBusy();
-  }
-
-  void Close(fab::Window& window) override {
-    window.SaveSettings();
-    fab::UnloadModule(inqv7030_.path());
-  }
-
-  void Command(fab::Window& window) override {
-    if (window.Is("LOCAL-ESTOQUE")) {
-      LookUpLocation(window);
-    } else if (window.Is("CARREGA-GRUPO")) {
-      window.ShowBusy();
-      CallService(window);
-      window.HideBusy();
-    } else if (window.Is("MONTA-GRUPO")) {
-      CallService(window);
-    } else if (window.Is("MNT-CAB-STS")) {
-      BuildFilterText();
-      BuildTitle();
-    } else if (window.Is("MNT-CAB-ORDER")) {
-      BuildOrderText();
-      BuildTitle();
-    }
-  }
+  explicit Steps(Inqp7030Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
 
   bool PrepareRelated(fab::Window& window, std::string_view target,
                       fab::ContextoChamada& destino) override {
@@ -131,6 +99,32 @@ class Steps : public fab::WindowSteps {
   }
 
  private:
+  void TakeKey(fab::Window& /*window*/, const fab::ContextoChamada& context) override {
+    dados_.marca_auto = context.opcao_chamada;
+    std::memcpy(dados_.localizacao.bytes, context.chave_chamada.bytes,
+                sizeof dados_.localizacao.bytes);
+  }
+
+  // No list at start: option "*" looks the location up.
+  void FirstQuery(fab::Window& window) override {
+    if (!fab::HasMessage(dados_.cod_mensagem) && dados_.marca_auto.Equals("*")) {
+      dados_.evento_tela.Set("LOCAL-ESTOQUE");
+      LookUpLocation(window);
+    }
+  }
+
+  void OwnCommand(fab::Window& window) override {
+    if (window.Is("LOCAL-ESTOQUE")) {
+      LookUpLocation(window);
+    } else if (window.Is("MNT-CAB-STS")) {
+      BuildFilterText();
+      BuildTitle();
+    } else if (window.Is("MNT-CAB-ORDER")) {
+      BuildOrderText();
+      BuildTitle();
+    }
+  }
+
   void LookUpLocation(fab::Window& window) {
     if (fab::HasMessage(dados_.cod_mensagem)) return;
     funcao_local_.Set("1");
@@ -143,9 +137,9 @@ class Steps : public fab::WindowSteps {
               window.environment(), window.connection());
   }
 
-  void CallService(fab::Window& window) {
+  void CallService(fab::Window& window) override {
     fab::ContextoChamada& context = window.received();
-    inqv7030_(dados_.evento_tela, dados_.localizacao, dados_.filtro_lote, dados_.ordem_lista,
+    service()(dados_.evento_tela, dados_.localizacao, dados_.filtro_lote, dados_.ordem_lista,
               dados_.pagina_consulta, dados_.pos_pagina, dados_.qtd_linhas, dados_.qtd_pagina,
               dados_.cod_mensagem, window.pgm_proprio(), context.cod_empresa, context.cod_unidade,
               context.tipo_sgbd, window.environment(), window.connection());
@@ -194,7 +188,6 @@ class Steps : public fab::WindowSteps {
   Inqp7030Tela& dados_;
   fab::Text<1> funcao_local_;
   LocationOutputs local_;
-  fab::CallSite inqv7030_{"PGMS\\INQ\\INQV7030.DLL"};
   fab::CallSite rtn50340_{"PGMS\\RTN\\RTN50340.DLL"};
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/call/module.h"
+#include "frame/window/inquiry_window.h"
 #include "frame/window/window.h"
 #include "inq/inqp7280_tela.h"
 
@@ -26,34 +26,13 @@ constexpr fab::WindowDefinition kDefinition{"INQP7280",
                                             /*unloads_after_use=*/true,
                                             /*busy_with_number=*/true};
 
-class Steps : public fab::WindowSteps {
+constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7280.DLL",
+                                          /*unloads_service=*/true,
+                                          {}};
+
+class Steps : public fab::InquiryWindowSteps {
  public:
-  explicit Steps(Inqp7280Tela& dados) : dados_(dados) {}
-
-  void Open(fab::Window& window) override {
-    const fab::ContextoChamada& context = window.received();
-    dados_.opcao_tela = context.opcao_chamada;
-    const char* key = context.chave_chamada.bytes;
-    std::memcpy(dados_.num_nrm.bytes, key, sizeof dados_.num_nrm.bytes);
-    std::memcpy(dados_.linha_nrm.bytes, key + sizeof dados_.num_nrm.bytes,
-                sizeof dados_.linha_nrm.bytes);
-    window.ShowBusy();
-    dados_.evento_tela.Set("INICIALIZA");
-    CallService(window);
-    window.HideBusy();
-  }
-
-  void Close(fab::Window& /*window*/) override { fab::UnloadModule(inqv7280_.path()); }
-
-  void Command(fab::Window& window) override {
-    if (window.Is("CARREGA-GRUPO")) {
-      window.ShowBusy();
-      CallService(window);
-      window.HideBusy();
-    } else if (window.Is("MONTA-GRUPO")) {
-      CallService(window);
-    }
-  }
+  explicit Steps(Inqp7280Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
 
   // Both related windows get the same key; OPCAO-CHAMADA stays a space.
   bool PrepareRelated(fab::Window& window, std::string_view /*target*/,
@@ -69,9 +48,17 @@ class Steps : public fab::WindowSteps {
   }
 
  private:
-  void CallService(fab::Window& window) {
+  void TakeKey(fab::Window& /*window*/, const fab::ContextoChamada& context) override {
+    dados_.opcao_tela = context.opcao_chamada;
+    const char* key = context.chave_chamada.bytes;
+    std::memcpy(dados_.num_nrm.bytes, key, sizeof dados_.num_nrm.bytes);
+    std::memcpy(dados_.linha_nrm.bytes, key + sizeof dados_.num_nrm.bytes,
+                sizeof dados_.linha_nrm.bytes);
+  }
+
+  void CallService(fab::Window& window) override {
     fab::ContextoChamada& context = window.received();
-    inqv7280_(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
+    service()(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
               dados_.tipo_nf, dados_.serie_nf, dados_.num_nf, dados_.cgc_fornec, dados_.cpf_fornec,
               dados_.ind_cgc_cpf, dados_.nome_fornec, dados_.linha_nrm, dados_.pagina_consulta,
               dados_.pos_pagina, dados_.qtd_linhas, dados_.qtd_pagina, dados_.cod_mensagem,
@@ -80,7 +67,6 @@ class Steps : public fab::WindowSteps {
   }
 
   Inqp7280Tela& dados_;
-  fab::CallSite inqv7280_{"PGMS\\INQ\\INQV7280.DLL"};
 };
 
 }  // namespace
