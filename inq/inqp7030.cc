@@ -65,30 +65,21 @@ void SetEmptyPart(Field& field) {
   field.bytes[0] = '\0';
 }
 
+// The keys of the related windows; the item is the selected row's.
+constexpr fab::RelatedKey kRelatedKeys[] = {
+    {"INQP7200", {fab::KeyOption("1"), fab::KeyField(218, "LOCALIZACAO")}},
+    {"INQP7010", {fab::KeyOption("3"), fab::KeyRow(218, 2, 17)}},
+    {"INQP7300", {fab::KeyOption("1"), fab::KeyField(217, "LOCALIZACAO")}},
+};
+static_assert(fab::NamesFieldsOf<Inqp7030Tela>(kRelatedKeys));
+static_assert(Inqv7030Row::PositionOf("COD-ITEM") == 2 && sizeof(Inqv7030Row::cod_item) == 16);
+
 constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7030.DLL",
-                                          /*unloads_service=*/true,
-                                          {}};
+                                          /*unloads_service=*/true, kRelatedKeys};
 
 class Steps : public fab::InquiryWindowSteps {
  public:
   explicit Steps(Inqp7030Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
-
-  bool PrepareRelated(fab::Window& window, std::string_view target,
-                      fab::ContextoChamada& destino) override {
-    char* key = destino.chave_chamada.bytes;
-    if (target == "INQP7200") {
-      destino.opcao_chamada.Set("1");
-      std::memcpy(key + 1, dados_.localizacao.bytes, sizeof dados_.localizacao.bytes);
-    } else if (target == "INQP7010") {
-      destino.opcao_chamada.Set("3");
-      const Inqv7030Row& row = dados_.pagina_consulta[window.selected_row() - 1];
-      std::memcpy(key + 1, row.cod_item.bytes, sizeof row.cod_item.bytes);
-    } else if (target == "INQP7300") {
-      destino.opcao_chamada.Set("1");
-      std::memcpy(key, dados_.localizacao.bytes, sizeof dados_.localizacao.bytes);
-    }
-    return true;
-  }
 
   void AfterRelated(fab::Window& /*window*/, std::string_view target,
                     const fab::ContextoChamada& destino) override {

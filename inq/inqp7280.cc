@@ -26,26 +26,22 @@ constexpr fab::WindowDefinition kDefinition{"INQP7280",
                                             /*unloads_after_use=*/true,
                                             /*busy_with_number=*/true};
 
+// Both related windows get the same key from the selected row, the item,
+// then its document, number, location and lot; OPCAO-CHAMADA stays a space.
+constexpr fab::KeyParts kTransfer = {fab::KeyRow(218, 4, 19), fab::KeyRow(234, 80, 119)};
+constexpr fab::RelatedKey kRelatedKeys[] = {{"INQP7240", kTransfer}, {"INQP7230", kTransfer}};
+static_assert(Inqv7280Row::PositionOf("COD-ITEM") == 4 &&
+              Inqv7280Row::PositionOf("DOCUMENTO") == 80 &&
+              Inqv7280Row::PositionOf("NUM-DOCUM") == 85 &&
+              Inqv7280Row::PositionOf("LOCALIZACAO") == 95 &&
+              Inqv7280Row::PositionOf("LOTE") == 105 && Inqv7280Row::PositionOf("DATA") == 120);
+
 constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7280.DLL",
-                                          /*unloads_service=*/true,
-                                          {}};
+                                          /*unloads_service=*/true, kRelatedKeys};
 
 class Steps : public fab::InquiryWindowSteps {
  public:
   explicit Steps(Inqp7280Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
-
-  // Both related windows get the same key; OPCAO-CHAMADA stays a space.
-  bool PrepareRelated(fab::Window& window, std::string_view /*target*/,
-                      fab::ContextoChamada& destino) override {
-    const Inqv7280Row& row = dados_.pagina_consulta[window.selected_row() - 1];
-    char* key = destino.chave_chamada.bytes + 1;
-    for (std::string_view part : {row.cod_item.View(), row.documento.View(), row.num_docum.View(),
-                                  row.localizacao.View(), row.lote.View()}) {
-      std::memcpy(key, part.data(), part.size());
-      key += part.size();
-    }
-    return true;
-  }
 
  private:
   void TakeKey(fab::Window& /*window*/, const fab::ContextoChamada& context) override {
