@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frame/call/module.h"
+#include "frame/window/inquiry_window.h"
 #include "frame/window/window.h"
 #include "inq/inqp7030_tela.h"
 
@@ -64,63 +65,21 @@ void SetEmptyPart(Field& field) {
   field.bytes[0] = '\0';
 }
 
-class Steps : public fab::WindowSteps {
+// The keys of the related windows; the item is the selected row's.
+constexpr fab::RelatedKey kRelatedKeys[] = {
+    {"INQP7200", {fab::KeyOption("1"), fab::KeyField(218, "LOCALIZACAO")}},
+    {"INQP7010", {fab::KeyOption("3"), fab::KeyRow(218, 2, 17)}},
+    {"INQP7300", {fab::KeyOption("1"), fab::KeyField(217, "LOCALIZACAO")}},
+};
+static_assert(fab::NamesFieldsOf<Inqp7030Tela>(kRelatedKeys));
+static_assert(Inqv7030Row::PositionOf("COD-ITEM") == 2 && sizeof(Inqv7030Row::cod_item) == 16);
+
+constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7030.DLL",
+                                          /*unloads_service=*/true, kRelatedKeys};
+
+class Steps : public fab::InquiryWindowSteps {
  public:
-  explicit Steps(Inqp7030Tela& dados) : dados_(dados) {}
-
-  void Open(fab::Window& window) override {
-    const fab::ContextoChamada& context = window.received();
-    dados_.marca_auto = context.opcao_chamada;
-    std::memcpy(dados_.localizacao.bytes, context.chave_chamada.bytes,
-                sizeof dados_.localizacao.bytes);
-    window.ShowBusy();
-    window.LoadSettings();
-    if (!fab::HasMessage(dados_.cod_mensagem) && dados_.marca_auto.Equals("*")) {
-      dados_.evento_tela.Set("LOCAL-ESTOQUE");
-      LookUpLocation(window);
-    }
-    window.HideBusy();
-  }
-
-  void Close(fab::Window& window) override {
-    window.SaveSettings();
-    fab::UnloadModule(inqv7030_.path());
-  }
-
-  void Command(fab::Window& window) override {
-    if (window.Is("LOCAL-ESTOQUE")) {
-      LookUpLocation(window);
-    } else if (window.Is("CARREGA-GRUPO")) {
-      window.ShowBusy();
-      CallService(window);
-      window.HideBusy();
-    } else if (window.Is("MONTA-GRUPO")) {
-      CallService(window);
-    } else if (window.Is("MNT-CAB-STS")) {
-      BuildFilterText();
-      BuildTitle();
-    } else if (window.Is("MNT-CAB-ORDER")) {
-      BuildOrderText();
-      BuildTitle();
-    }
-  }
-
-  bool PrepareRelated(fab::Window& window, std::string_view target,
-                      fab::ContextoChamada& destino) override {
-    char* key = destino.chave_chamada.bytes;
-    if (target == "INQP7200") {
-      destino.opcao_chamada.Set("1");
-      std::memcpy(key + 1, dados_.localizacao.bytes, sizeof dados_.localizacao.bytes);
-    } else if (target == "INQP7010") {
-      destino.opcao_chamada.Set("3");
-      const Inqv7030Row& row = dados_.pagina_consulta[window.selected_row() - 1];
-      std::memcpy(key + 1, row.cod_item.bytes, sizeof row.cod_item.bytes);
-    } else if (target == "INQP7300") {
-      destino.opcao_chamada.Set("1");
-      std::memcpy(key, dados_.localizacao.bytes, sizeof dados_.localizacao.bytes);
-    }
-    return true;
-  }
+  explicit Steps(Inqp7030Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
 
   void AfterRelated(fab::Window& /*window*/, std::string_view target,
                     const fab::ContextoChamada& destino) override {
@@ -131,6 +90,32 @@ class Steps : public fab::WindowSteps {
   }
 
  private:
+  void TakeKey(fab::Window& /*window*/, const fab::ContextoChamada& context) override {
+    dados_.marca_auto = context.opcao_chamada;
+    std::memcpy(dados_.localizacao.bytes, context.chave_chamada.bytes,
+                sizeof dados_.localizacao.bytes);
+  }
+
+  // No list at start: option "*" looks the location up.
+  void FirstQuery(fab::Window& window) override {
+    if (!fab::HasMessage(dados_.cod_mensagem) && dados_.marca_auto.Equals("*")) {
+      dados_.evento_tela.Set("LOCAL-ESTOQUE");
+      LookUpLocation(window);
+    }
+  }
+
+  void OwnCommand(fab::Window& window) override {
+    if (window.Is("LOCAL-ESTOQUE")) {
+      LookUpLocation(window);
+    } else if (window.Is("MNT-CAB-STS")) {
+      BuildFilterText();
+      BuildTitle();
+    } else if (window.Is("MNT-CAB-ORDER")) {
+      BuildOrderText();
+      BuildTitle();
+    }
+  }
+
   void LookUpLocation(fab::Window& window) {
     if (fab::HasMessage(dados_.cod_mensagem)) return;
     funcao_local_.Set("1");
@@ -143,9 +128,9 @@ class Steps : public fab::WindowSteps {
               window.environment(), window.connection());
   }
 
-  void CallService(fab::Window& window) {
+  void CallService(fab::Window& window) override {
     fab::ContextoChamada& context = window.received();
-    inqv7030_(dados_.evento_tela, dados_.localizacao, dados_.filtro_lote, dados_.ordem_lista,
+    service()(dados_.evento_tela, dados_.localizacao, dados_.filtro_lote, dados_.ordem_lista,
               dados_.pagina_consulta, dados_.pos_pagina, dados_.qtd_linhas, dados_.qtd_pagina,
               dados_.cod_mensagem, window.pgm_proprio(), context.cod_empresa, context.cod_unidade,
               context.tipo_sgbd, window.environment(), window.connection());
@@ -194,7 +179,6 @@ class Steps : public fab::WindowSteps {
   Inqp7030Tela& dados_;
   fab::Text<1> funcao_local_;
   LocationOutputs local_;
-  fab::CallSite inqv7030_{"PGMS\\INQ\\INQV7030.DLL"};
   fab::CallSite rtn50340_{"PGMS\\RTN\\RTN50340.DLL"};
 };
 

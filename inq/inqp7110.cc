@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/call/params.h"
 #include "frame/window/context_key.h"
 #include "frame/window/window.h"
 #include "inq/inqp7110_tela.h"
@@ -22,6 +21,26 @@ constexpr fab::WindowDefinition kDefinition{"INQP7110",
                                             kRelated,
                                             /*unloads_after_use=*/false,
                                             /*busy_with_number=*/false};
+
+// The requisition, or another key of it, by the target's program id (the
+// option list may name any program: those not listed get the requisition).
+// Positions 216-415 arrive as spaces: a space to write is left as it is.
+constexpr fab::KeyParts kRequisition = {fab::KeyOption("1"), fab::KeyField(217, "NUM-RC")};
+constexpr fab::RelatedKey kRelatedKeys[] = {
+    {"INQP7260", kRequisition},
+    {"INQP8480", kRequisition},
+    {"INQP7010", {fab::KeyOption("3"), fab::KeyField(218, "COD-ITEM")}},
+    {"INQP8405", {fab::KeyField(218, "COD-ITEM")}},
+    {"INQP7100", {fab::KeyOption("1"), fab::KeyField(217, "COD-APLICACAO")}},
+    {"INQP8440",
+     {fab::KeyOption("1"), fab::KeyField(217, "CAB-RC-15"), fab::KeyField(219, "CAB-RC-16")}},
+    {"INQP7020",
+     {fab::KeyOption("2"), fab::KeyField(218, "COD-ITEM"), fab::KeyField(234, "CAB-RC-5")}},
+    {"INQP8420", {fab::KeyOption("2"), fab::KeyField(217, "NUM-RC"), fab::KeyText(227, "00")}},
+    {"INQP8460", {fab::KeyField(217, "NUM-RC"), fab::KeyText(227, "00")}},
+    {nullptr, {fab::KeyField(217, "NUM-RC")}},
+};
+static_assert(fab::NamesFieldsOf<Inqp7110Tela>(kRelatedKeys));
 
 // No option in the list.
 constexpr const char* kNoOptions = "00330";
@@ -75,37 +94,9 @@ class Steps : public fab::WindowSteps {
     }
   }
 
-  // The requisition, or another key of it, by the target's program id.
-  bool PrepareRelated(fab::Window& /*window*/, std::string_view target,
+  bool PrepareRelated(fab::Window& window, std::string_view target,
                       fab::ContextoChamada& destino) override {
-    fab::inq::ContextKey to(destino);
-    // Positions 216-415 arrive as spaces: a space to write is left as it is.
-    if (target == "INQP7260" || target == "INQP8480") {
-      to.Option("1");
-      to.Field(217, dados_.num_rc);
-    } else if (target == "INQP7010") {
-      to.Option("3");
-      to.Field(218, dados_.cod_item);
-    } else if (target == "INQP8405") {
-      to.Field(218, dados_.cod_item);
-    } else if (target == "INQP7100") {
-      to.Option("1");
-      to.Field(217, dados_.cod_aplicacao);
-    } else if (target == "INQP8440") {
-      to.Option("1");
-      to.Field(217, dados_.cab_rc_15);
-      to.Field(219, dados_.cab_rc_16);
-    } else if (target == "INQP7020") {
-      to.Option("2");
-      to.Field(218, dados_.cod_item);
-      to.Field(234, dados_.cab_rc_5);
-    } else if (target == "INQP8420" || target == "INQP8460") {
-      if (target == "INQP8420") to.Option("2");
-      to.Field(217, dados_.num_rc);
-      to.At(227, "00");
-    } else {
-      to.Field(217, dados_.num_rc);
-    }
+    fab::WriteRelatedKey(kRelatedKeys, target, window.record(), {}, destino);
     return true;
   }
 

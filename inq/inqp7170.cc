@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/call/module.h"
+#include "frame/window/inquiry_window.h"
 #include "frame/window/window.h"
 #include "inq/inqp7170_tela.h"
 
@@ -23,42 +23,27 @@ constexpr fab::WindowDefinition kDefinition{"INQP7170",
                                             /*unloads_after_use=*/true,
                                             /*busy_with_number=*/true};
 
-class Steps : public fab::WindowSteps {
- public:
-  explicit Steps(Inqp7170Tela& dados) : dados_(dados) {}
+constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7170.DLL",
+                                          /*unloads_service=*/true,
+                                          {}};
 
-  void Open(fab::Window& window) override {
-    const fab::ContextoChamada& context = window.received();
+class Steps : public fab::InquiryWindowSteps {
+ public:
+  explicit Steps(Inqp7170Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
+
+ private:
+  void TakeKey(fab::Window& /*window*/, const fab::ContextoChamada& context) override {
     dados_.opcao_tela = context.opcao_chamada;
     const char* key = context.chave_chamada.bytes;
     std::memcpy(dados_.num_nrm.bytes, key, sizeof dados_.num_nrm.bytes);
     std::memcpy(dados_.num_conhec.bytes, key + sizeof dados_.num_nrm.bytes,
                 sizeof dados_.num_conhec.bytes);
-    window.ShowBusy();
-    window.LoadSettings();
-    dados_.evento_tela.Set("INICIALIZA");
-    CallService(window);
-    window.HideBusy();
   }
 
-  void Close(fab::Window& window) override {
-    window.SaveSettings();
-    fab::UnloadModule(inqv7170_.path());
+  void OwnCommand(fab::Window& window) override {
+    if (window.Is("MNT-CAB-ORDER")) BuildTitle();
   }
 
-  void Command(fab::Window& window) override {
-    if (window.Is("MNT-CAB-ORDER")) {
-      BuildTitle();
-    } else if (window.Is("CARREGA-GRUPO")) {
-      window.ShowBusy();
-      CallService(window);
-      window.HideBusy();
-    } else if (window.Is("MONTA-GRUPO")) {
-      CallService(window);
-    }
-  }
-
- private:
   void BuildTitle() {
     if (dados_.ordenacao.Equals("1")) {
       dados_.descr_ordenacao.Set("ordenados pela Data de Vencimento Crescente");
@@ -75,9 +60,9 @@ class Steps : public fab::WindowSteps {
     dados_.titulo_janela.Set(title);
   }
 
-  void CallService(fab::Window& window) {
+  void CallService(fab::Window& window) override {
     fab::ContextoChamada& context = window.received();
-    inqv7170_(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
+    service()(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
               dados_.tipo_nf, dados_.serie_nf, dados_.num_nf, dados_.cgc_fornec, dados_.cpf_fornec,
               dados_.ind_cgc_cpf, dados_.nome_fornec, dados_.num_conhec, dados_.tipo_transp,
               dados_.cod_transp, dados_.tipo_nf_conhec, dados_.serie_nf_conhec,
@@ -89,7 +74,6 @@ class Steps : public fab::WindowSteps {
   }
 
   Inqp7170Tela& dados_;
-  fab::CallSite inqv7170_{"PGMS\\INQ\\INQV7170.DLL"};
 };
 
 }  // namespace

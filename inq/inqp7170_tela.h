@@ -5,13 +5,11 @@
 
 #include "frame/base/fields.h"
 #include "frame/base/record.h"
+#include "frame/window/inquiry_window.h"
 #include "inq/inqv7170.h"
 
 #define INQP7170_TELA(X)                                    \
-  X(inicio, "", fab::Digits<2>)                             \
-  X(texto_mensagem, "TEXTO-MENSAGEM", fab::Text<62>)        \
-  X(num_aviso, "NUM-AVISO", fab::Digits<4>)                 \
-  X(texto_aviso, "TEXTO-AVISO", fab::Text<62>)              \
+  FAB_INQUIRY_WINDOW_HEAD(X)                                \
   X(ind_fim, "IND-FIM", fab::Text<1>)                       \
   X(ordenacao, "ORDENACAO", fab::Text<1>)                   \
   X(acao_tela, "ACAO-TELA", fab::Text<1>)                   \
@@ -23,9 +21,7 @@
   X(opcao_tela, "OPCAO-TELA", fab::Text<1>)                 \
   X(descr_ordenacao, "DESCR-ORDENACAO", fab::Text<45>)      \
   X(titulo_janela, "TITULO-JANELA", fab::Text<100>)         \
-  X(pos_pagina, "POS-PAGINA", fab::Digits<9>)               \
-  X(qtd_pagina, "QTD-PAGINA", fab::Digits<9>)               \
-  X(qtd_linhas, "QTD-LINHAS", fab::Digits<9>)               \
+  FAB_INQUIRY_PAGE_COUNTERS(X)                              \
   X(tela_349, "", fab::Text<2>)                             \
   X(num_nrm, "NUM-NRM", fab::Digits<10>)                    \
   X(tipo_fornec, "TIPO-FORNEC", fab::Text<1>)               \

@@ -7,13 +7,11 @@
 
 #include "frame/base/fields.h"
 #include "frame/base/record.h"
+#include "frame/window/inquiry_window.h"
 #include "inq/inqv7180.h"
 
 #define INQP7180_TELA(X)                              \
-  X(inicio, "", fab::Digits<2>)                       \
-  X(texto_mensagem, "TEXTO-MENSAGEM", fab::Text<62>)  \
-  X(num_aviso, "NUM-AVISO", fab::Digits<4>)           \
-  X(texto_aviso, "TEXTO-AVISO", fab::Text<62>)        \
+  FAB_INQUIRY_WINDOW_HEAD(X)                          \
   X(tela_131, "", fab::Text<10>)                      \
   X(ind_fim, "IND-FIM", fab::Text<1>)                 \
   X(ordem_lista, "ORDEM-LISTA", fab::Text<1>)         \
@@ -35,9 +33,7 @@
   X(ind_lista_1, "IND-LISTA-1", fab::Text<1>)         \
   X(ind_lista_2, "IND-LISTA-2", fab::Text<1>)         \
   X(tela_354, "", fab::Text<10>)                      \
-  X(pos_pagina, "POS-PAGINA", fab::Digits<9>)         \
-  X(qtd_pagina, "QTD-PAGINA", fab::Digits<9>)         \
-  X(qtd_linhas, "QTD-LINHAS", fab::Digits<9>)         \
+  FAB_INQUIRY_PAGE_COUNTERS(X)                        \
   X(linha_selec, "LINHA-SELEC", fab::Digits<2>)       \
   X(num_nrm, "NUM-NRM", fab::Digits<10>)              \
   X(cab_nrm_1, "CAB-NRM-1", fab::Text<1>)             \

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "frame/call/module.h"
+#include "frame/window/inquiry_window.h"
 #include "frame/window/window.h"
 #include "inq/inqp7280_tela.h"
 
@@ -26,52 +26,35 @@ constexpr fab::WindowDefinition kDefinition{"INQP7280",
                                             /*unloads_after_use=*/true,
                                             /*busy_with_number=*/true};
 
-class Steps : public fab::WindowSteps {
- public:
-  explicit Steps(Inqp7280Tela& dados) : dados_(dados) {}
+// Both related windows get the same key from the selected row, the item,
+// then its document, number, location and lot; OPCAO-CHAMADA stays a space.
+constexpr fab::KeyParts kTransfer = {fab::KeyRow(218, 4, 19), fab::KeyRow(234, 80, 119)};
+constexpr fab::RelatedKey kRelatedKeys[] = {{"INQP7240", kTransfer}, {"INQP7230", kTransfer}};
+static_assert(Inqv7280Row::PositionOf("COD-ITEM") == 4 &&
+              Inqv7280Row::PositionOf("DOCUMENTO") == 80 &&
+              Inqv7280Row::PositionOf("NUM-DOCUM") == 85 &&
+              Inqv7280Row::PositionOf("LOCALIZACAO") == 95 &&
+              Inqv7280Row::PositionOf("LOTE") == 105 && Inqv7280Row::PositionOf("DATA") == 120);
 
-  void Open(fab::Window& window) override {
-    const fab::ContextoChamada& context = window.received();
+constexpr fab::InquiryDefinition kInquiry{"PGMS\\INQ\\INQV7280.DLL",
+                                          /*unloads_service=*/true, kRelatedKeys};
+
+class Steps : public fab::InquiryWindowSteps {
+ public:
+  explicit Steps(Inqp7280Tela& dados) : InquiryWindowSteps(kInquiry), dados_(dados) {}
+
+ private:
+  void TakeKey(fab::Window& /*window*/, const fab::ContextoChamada& context) override {
     dados_.opcao_tela = context.opcao_chamada;
     const char* key = context.chave_chamada.bytes;
     std::memcpy(dados_.num_nrm.bytes, key, sizeof dados_.num_nrm.bytes);
     std::memcpy(dados_.linha_nrm.bytes, key + sizeof dados_.num_nrm.bytes,
                 sizeof dados_.linha_nrm.bytes);
-    window.ShowBusy();
-    dados_.evento_tela.Set("INICIALIZA");
-    CallService(window);
-    window.HideBusy();
   }
 
-  void Close(fab::Window& /*window*/) override { fab::UnloadModule(inqv7280_.path()); }
-
-  void Command(fab::Window& window) override {
-    if (window.Is("CARREGA-GRUPO")) {
-      window.ShowBusy();
-      CallService(window);
-      window.HideBusy();
-    } else if (window.Is("MONTA-GRUPO")) {
-      CallService(window);
-    }
-  }
-
-  // Both related windows get the same key; OPCAO-CHAMADA stays a space.
-  bool PrepareRelated(fab::Window& window, std::string_view /*target*/,
-                      fab::ContextoChamada& destino) override {
-    const Inqv7280Row& row = dados_.pagina_consulta[window.selected_row() - 1];
-    char* key = destino.chave_chamada.bytes + 1;
-    for (std::string_view part : {row.cod_item.View(), row.documento.View(), row.num_docum.View(),
-                                  row.localizacao.View(), row.lote.View()}) {
-      std::memcpy(key, part.data(), part.size());
-      key += part.size();
-    }
-    return true;
-  }
-
- private:
-  void CallService(fab::Window& window) {
+  void CallService(fab::Window& window) override {
     fab::ContextoChamada& context = window.received();
-    inqv7280_(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
+    service()(dados_.evento_tela, dados_.num_nrm, dados_.tipo_fornec, dados_.cod_fornec,
               dados_.tipo_nf, dados_.serie_nf, dados_.num_nf, dados_.cgc_fornec, dados_.cpf_fornec,
               dados_.ind_cgc_cpf, dados_.nome_fornec, dados_.linha_nrm, dados_.pagina_consulta,
               dados_.pos_pagina, dados_.qtd_linhas, dados_.qtd_pagina, dados_.cod_mensagem,
@@ -80,7 +63,6 @@ class Steps : public fab::WindowSteps {
   }
 
   Inqp7280Tela& dados_;
-  fab::CallSite inqv7280_{"PGMS\\INQ\\INQV7280.DLL"};
 };
 
 }  // namespace

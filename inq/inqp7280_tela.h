@@ -5,38 +5,34 @@
 
 #include "frame/base/fields.h"
 #include "frame/base/record.h"
+#include "frame/window/inquiry_window.h"
 #include "inq/inqv7280.h"
 
-#define INQP7280_TELA(X)                             \
-  X(inicio, "", fab::Digits<2>)                      \
-  X(texto_mensagem, "TEXTO-MENSAGEM", fab::Text<62>) \
-  X(num_aviso, "NUM-AVISO", fab::Digits<4>)          \
-  X(texto_aviso, "TEXTO-AVISO", fab::Text<62>)       \
-  X(ind_fim, "IND-FIM", fab::Text<1>)                \
-  X(tela_132, "", fab::Text<1>)                      \
-  X(acao_tela, "ACAO-TELA", fab::Text<1>)            \
-  X(evento_tela, "EVENTO-TELA", fab::Text<18>)       \
-  X(tela_152, "", fab::Text<5>)                      \
-  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)  \
-  X(tela_162, "", fab::Text<14>)                     \
-  X(opcao_tela, "OPCAO-TELA", fab::Text<1>)          \
-  X(tela_177, "", fab::Text<145>)                    \
-  X(pos_pagina, "POS-PAGINA", fab::Digits<9>)        \
-  X(qtd_pagina, "QTD-PAGINA", fab::Digits<9>)        \
-  X(qtd_linhas, "QTD-LINHAS", fab::Digits<9>)        \
-  X(linha_selec, "LINHA-SELEC", fab::Digits<2>)      \
-  X(num_nrm, "NUM-NRM", fab::Digits<10>)             \
-  X(tipo_fornec, "TIPO-FORNEC", fab::Text<1>)        \
-  X(cod_fornec, "COD-FORNEC", fab::Digits<5>)        \
-  X(tipo_nf, "TIPO-NF", fab::Text<3>)                \
-  X(serie_nf, "SERIE-NF", fab::Text<3>)              \
-  X(num_nf, "NUM-NF", fab::Text<10>)                 \
-  X(tela_383, "", fab::Text<7>)                      \
-  X(cgc_fornec, "CGC-FORNEC", fab::Digits<15>)       \
-  X(cpf_fornec, "CPF-FORNEC", fab::Digits<11>)       \
-  X(ind_cgc_cpf, "IND-CGC-CPF", fab::Text<1>)        \
-  X(nome_fornec, "NOME-FORNEC", fab::Text<20>)       \
-  X(linha_nrm, "LINHA-NRM", fab::Digits<3>)          \
+#define INQP7280_TELA(X)                            \
+  FAB_INQUIRY_WINDOW_HEAD(X)                        \
+  X(ind_fim, "IND-FIM", fab::Text<1>)               \
+  X(tela_132, "", fab::Text<1>)                     \
+  X(acao_tela, "ACAO-TELA", fab::Text<1>)           \
+  X(evento_tela, "EVENTO-TELA", fab::Text<18>)      \
+  X(tela_152, "", fab::Text<5>)                     \
+  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem) \
+  X(tela_162, "", fab::Text<14>)                    \
+  X(opcao_tela, "OPCAO-TELA", fab::Text<1>)         \
+  X(tela_177, "", fab::Text<145>)                   \
+  FAB_INQUIRY_PAGE_COUNTERS(X)                      \
+  X(linha_selec, "LINHA-SELEC", fab::Digits<2>)     \
+  X(num_nrm, "NUM-NRM", fab::Digits<10>)            \
+  X(tipo_fornec, "TIPO-FORNEC", fab::Text<1>)       \
+  X(cod_fornec, "COD-FORNEC", fab::Digits<5>)       \
+  X(tipo_nf, "TIPO-NF", fab::Text<3>)               \
+  X(serie_nf, "SERIE-NF", fab::Text<3>)             \
+  X(num_nf, "NUM-NF", fab::Text<10>)                \
+  X(tela_383, "", fab::Text<7>)                     \
+  X(cgc_fornec, "CGC-FORNEC", fab::Digits<15>)      \
+  X(cpf_fornec, "CPF-FORNEC", fab::Digits<11>)      \
+  X(ind_cgc_cpf, "IND-CGC-CPF", fab::Text<1>)       \
+  X(nome_fornec, "NOME-FORNEC", fab::Text<20>)      \
+  X(linha_nrm, "LINHA-NRM", fab::Digits<3>)         \
   X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7280Row, 22>)
 FAB_DECLARE_RECORD(Inqp7280Tela, INQP7280_TELA);
 

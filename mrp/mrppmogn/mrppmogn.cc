@@ -118,7 +118,7 @@ void Steps::ReadPlanningParameters(Window& window) {
 }
 
 bool Steps::PrepareRelated(Window& /*window*/, std::string_view target, ContextoChamada& destino) {
-  inq::ContextKey to(destino);
+  ContextKey to(destino);
   if (target == "INQP7080") {
     to.Option("1");
     to.Field(218, dados_.cod_item);
