@@ -35,10 +35,8 @@
 
 #include "bench/support/bench_db.h"
 #include "bench/support/front_child.h"
+#include "bench/support/in_process_window.h"
 #include "bench/support/ratio.h"
-#include "frame/window/scripted_screen.h"
-#include "session/connection.h"
-#include "session/window_start.h"
 
 namespace {
 
@@ -46,14 +44,9 @@ using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr const char* kWindow = "PGMS\\INQ\\INQP7030";
 constexpr const char* kLocation = "ALM-04";  // 30 lots: pages to move through
 constexpr int kScriptSteps = 20;
 
-// The list's position at the i-th move: 30 lots, 22 rows a page.
-std::string Page(int i) {
-  return std::to_string(i % 9 + 1);
-}
 constexpr int kHeldSessions = 100;
 
 // One browser session: a cookie and its CSRF token.
@@ -111,53 +104,11 @@ class Session {
   std::string csrf_;
 };
 
-// The window in this process, on its own connection, played by a script.
-class InProcess {
- public:
-  explicit InProcess(const fab::bench::BenchDatabase& db) {
-    fab::host::ConnectionOptions options;
-    options.connection_string = db.connection_string;
-    options.create_default = false;
-    ok_ = connection_.Open(options).ok() &&
-          fab::host::LookUpWindow(connection_, "INQP7030", "JANELA", &path_).ok();
-  }
-  bool ok() const { return ok_; }
-
-  // Seconds to run the window through the location's list, `steps` moves
-  // of its page and its close.
-  double Run(int steps) {
-    std::vector<fab::ScreenStep> script;
-    script.reserve(static_cast<std::size_t>(steps) + 2);
-    script.push_back(fab::Returns(kWindow, "C", "CARREGA-GRUPO",
-                                  {{"LOCALIZACAO", kLocation}, {"POS-PAGINA", "0"}}));
-    for (int i = 0; i < steps; ++i)
-      script.push_back(fab::Returns(kWindow, "C", "MONTA-GRUPO", {{"POS-PAGINA", Page(i)}}));
-    script.push_back(fab::Closes(kWindow));
-    fab::ScriptedScreen screen(std::move(script));
-    fab::host::MenuCaller caller;
-    caller.user = "JANELA";
-    fab::WindowParams::Values values = fab::host::MenuContext(connection_, path_, caller);
-    const Clock::time_point start = Clock::now();
-    {
-      fab::InstalledScreen installed(screen);
-      fab::host::CallWindow(path_, &values);
-    }
-    const double seconds = Seconds(Clock::now() - start).count();
-    ok_ = ok_ && screen.failures().empty() && screen.Finished();
-    return seconds;
-  }
-
- private:
-  fab::host::Connection connection_;
-  fab::Text<40> path_;
-  bool ok_ = false;
-};
-
 struct Setup {
   fab::bench::BenchDatabase* db = nullptr;
   std::string log;
   std::unique_ptr<fab::bench::FrontChild> front;
-  std::unique_ptr<InProcess> local;
+  std::unique_ptr<fab::bench::InProcessWindow> local;
 };
 
 // The through-serve and in-process figures of one benchmark, each in
@@ -197,8 +148,9 @@ void BM_RoundTrip(benchmark::State& state, Setup* setup) {
     http += Seconds(Clock::now() - look).count();
     for (int side = 0; side < 2; ++side) {
       if ((side == 0) == served_first) {
-        const json step = {
-            {"action", "C"}, {"event", "MONTA-GRUPO"}, {"fields", {{"POS-PAGINA", Page(moves++)}}}};
+        const json step = {{"action", "C"},
+                           {"event", "MONTA-GRUPO"},
+                           {"fields", {{"POS-PAGINA", fab::bench::PagePosition(moves++)}}}};
         const Clock::time_point start = Clock::now();
         const bool ok = session.Post("/api/answer", step, &reply);
         served += Seconds(Clock::now() - start).count();
@@ -297,7 +249,7 @@ int main(int argc, char** argv) {
     // Sessions100 holds a hundred sessions of one user.
     setup->front = std::make_unique<fab::bench::FrontChild>(
         *db, setup->log, std::vector<std::string>{"--max-sessions-per-user", "200"});
-    setup->local = std::make_unique<InProcess>(*db);
+    setup->local = std::make_unique<fab::bench::InProcessWindow>(*db, "JANELA");
     if (setup->front->port() == 0 || !setup->local->ok()) {
       std::fprintf(stderr, "%s: the front or the window in process did not start (see %s)\n",
                    db->name.c_str(), setup->log.c_str());

@@ -38,16 +38,13 @@
 
 #include "bench/support/bench_db.h"
 #include "bench/support/front_child.h"
-#include "frame/window/scripted_screen.h"
-#include "session/connection.h"
-#include "session/window_start.h"
+#include "bench/support/in_process_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::duration<double, std::milli>;
 
-constexpr const char* kWindow = "PGMS\\INQ\\INQP7030";
 constexpr const char* kLocation = "ALM-04";
 constexpr int kPages = 9;  // 30 lots, 22 rows a page: positions 1 to 9
 constexpr int kSessions = 200;
@@ -450,40 +447,14 @@ class LoadClient {
 // The same moves played by the scripted screen in this process: moves per
 // second, one after another.
 double MovesPerSecondInProcess(const fab::bench::BenchDatabase& db) {
-  fab::host::Connection connection;
-  fab::host::ConnectionOptions options;
-  options.connection_string = db.connection_string;
-  options.create_default = false;
-  fab::Text<40> path;
-  if (!connection.Open(options).ok() ||
-      !fab::host::LookUpWindow(connection, "INQP7030", "ANA", &path).ok())
-    return 0;
-  auto run = [&](int moves) {
-    std::vector<fab::ScreenStep> script;
-    script.push_back(fab::Returns(kWindow, "C", "CARREGA-GRUPO",
-                                  {{"LOCALIZACAO", kLocation}, {"POS-PAGINA", "0"}}));
-    for (int i = 0; i < moves; ++i)
-      script.push_back(fab::Returns(kWindow, "C", "MONTA-GRUPO",
-                                    {{"POS-PAGINA", std::to_string(i % kPages + 1)}}));
-    script.push_back(fab::Closes(kWindow));
-    fab::ScriptedScreen screen(std::move(script));
-    fab::host::MenuCaller caller;
-    caller.user = "ANA";
-    fab::WindowParams::Values values = fab::host::MenuContext(connection, path, caller);
-    const Clock::time_point start = Clock::now();
-    {
-      fab::InstalledScreen installed(screen);
-      fab::host::CallWindow(path, &values);
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return screen.failures().empty() && screen.Finished() ? seconds : -1.0;
-  };
+  fab::bench::InProcessWindow window(db, "ANA");
+  if (!window.ok()) return 0;
   constexpr int kMoves = 2000;
   double best = 0;
   for (int round = 0; round < 3; ++round) {
-    const double with = run(kMoves);
-    const double without = run(0);
-    if (with < 0 || without < 0) return 0;
+    const double with = window.Run(kMoves);
+    const double without = window.Run(0);
+    if (!window.ok()) return 0;
     best = std::max(best, kMoves / (with - without));
   }
   return best;

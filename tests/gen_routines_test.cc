@@ -22,6 +22,7 @@
 #include "add/add61020.h"
 #include "chg/chg62010.h"
 #include "db/demo_calendar.h"
+#include "frame/base/clock.h"
 #include "frame/base/numbers.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
@@ -78,7 +79,7 @@ class GenRoutinesTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    setenv("FABRICA_TODAY", "20261216093015", 1);
+    fab::SetClockForTesting("20261216093015");
     for (const char* table : kTables) Exec(std::string("DELETE FROM ") + table);
     // PRODUTO-A revision A: four components, given out of assembly order;
     // revision B has a component of its own.
@@ -95,7 +96,7 @@ class GenRoutinesTest : public DbTest {
   }
   void TearDown() override {
     JournalStatements(false);
-    unsetenv("FABRICA_TODAY");
+    fab::SetClockForTesting("");
   }
 
   void AddComponent(const std::string& product, const std::string& rev, const std::string& comp,

@@ -3,12 +3,9 @@
 // exit statuses, what goes to which stream, the databases it leaves, and that
 // no password ever shows.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -29,12 +26,12 @@
 
 #include "db/database.h"
 #include "frame/db/host_api.h"
+#include "tests/support/serve_child.h"
 #include "tests/support/test_db.h"
-
-extern char** environ;  // NOLINT: POSIX declares it nowhere else
 
 namespace {
 
+using fab::test::Child;
 using fab::test::DbKind;
 
 constexpr const char* kFabrica = FABRICA_BIN;
@@ -159,100 +156,24 @@ Outcome RunFabrica(const std::string& folder, const std::vector<std::string>& ar
   for (const std::string& arg : args) outcome.command += " " + arg;
 
   std::map<std::string, std::string> env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::size_t eq = text.find('=');
-    if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
-  }
-  for (const char* name : {"FABRICA_CONNECT", "FABRICA_KIND", "FABRICA_TEST_PG"}) env.erase(name);
+  std::vector<std::string> unset;
   for (const auto& [name, value] : changes) {
     if (value)
       env[name] = *value;
     else
-      env.erase(name);
+      unset.push_back(name);
   }
-  std::vector<std::string> env_text;
-  env_text.reserve(env.size());
-  for (const auto& [name, value] : env) {
-    std::string entry = name;
-    entry.append("=").append(value);
-    env_text.push_back(std::move(entry));
-  }
-
-  // Everything the child needs is made before fork: it may only exec.
-  std::vector<std::string> arg_text = {kFabrica};
-  arg_text.insert(arg_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(arg_text.size() + 1);
-  for (std::string& a : arg_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  envp.reserve(env_text.size() + 1);
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int out_pipe[2];
-  int err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+  std::vector<std::string> command = {kFabrica};
+  command.insert(command.end(), args.begin(), args.end());
+  Child child(command, folder, env, "", unset);
+  if (child.pid() < 0) {
+    ADD_FAILURE() << "could not start " << kFabrica << " in " << folder;
     return outcome;
   }
-  const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(null_fd, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  close(null_fd);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (pid < 0) {
-    ADD_FAILURE() << "fork: " << std::strerror(errno);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    return outcome;
-  }
-
-  // Both streams at once, so that neither pipe fills while the other waits.
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&outcome.out, &outcome.err};
-  int open_streams = 2;
-  while (open_streams > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      ADD_FAILURE() << "poll: " << std::strerror(errno);
-      break;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof(buffer));
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_streams;
-      }
-    }
-  }
-  for (const pollfd& fd : fds)
-    if (fd.fd >= 0) close(fd.fd);
-
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(wait_status)) {
-    outcome.status = WEXITSTATUS(wait_status);
-    if (outcome.status == 126 || outcome.status == 127)
-      ADD_FAILURE() << "could not start " << kFabrica << " in " << folder;
-  } else if (WIFSIGNALED(wait_status)) {
-    ADD_FAILURE() << "killed by signal " << WTERMSIG(wait_status) << ": " << outcome.Describe();
-  }
+  outcome.status = child.Wait();
+  outcome.out = child.out();
+  outcome.err = child.err();
+  if (outcome.status < 0) ADD_FAILURE() << "killed by a signal: " << outcome.Describe();
   return outcome;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/base/clock.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
 #include "frame/db/statement_cycle.h"
@@ -53,7 +54,7 @@ class Inqp7030Test : public test::WindowTest<> {
   void SetUp() override {
     WindowTest<>::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    setenv("FABRICA_TODAY", "20261216", 1);
+    fab::SetClockForTesting("20261216");
     for (const char* table : {"ADMAESTQ", "CGQARCRD", "CGQAMDLC", "ENGAITCD", "ADMALOCA"})
       Exec(std::string("DELETE FROM ") + table);
     Location("ALM-01", "ALMOXARIFADO CENTRAL", "GALPAO 1");
@@ -84,7 +85,7 @@ class Inqp7030Test : public test::WindowTest<> {
   }
   void TearDown() override {
     JournalStatements(false);
-    unsetenv("FABRICA_TODAY");
+    fab::SetClockForTesting("");
     WindowTest<>::TearDown();
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/base/clock.h"
 #include "frame/call/module.h"
 #include "frame/window/screen_operation.h"
 #include "frame/window/window.h"
@@ -23,11 +24,11 @@ class InquiryWindowsDemoTest : public test::WindowTest<> {
     if (IsSkipped() || HasFailure()) return;
     UseDemoDatabase();
     if (HasFailure()) return;
-    setenv("FABRICA_TODAY", "20261216", 1);
+    fab::SetClockForTesting("20261216");
     SetUpWindow("", {}, {});
   }
   void TearDown() override {
-    unsetenv("FABRICA_TODAY");
+    fab::SetClockForTesting("");
     WindowTest<>::TearDown();
   }
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/base/clock.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
 #include "frame/db/statement_cycle.h"
@@ -76,7 +77,7 @@ class Inqv7030Test : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    setenv("FABRICA_TODAY", kToday, 1);
+    fab::SetClockForTesting(kToday);
     for (const char* table : {"ADMAESTQ", "CGQARCRD", "CGQAMDLC", "ENGAITCD"})
       Exec(std::string("DELETE FROM ") + table);
     Item("MP-3000", "BARRA ACO SAE 1045 D=50MM", "KG");
@@ -106,7 +107,7 @@ class Inqv7030Test : public DbTest {
   }
   void TearDown() override {
     JournalStatements(false);
-    unsetenv("FABRICA_TODAY");
+    fab::SetClockForTesting("");
   }
 
   void Item(const char* item, const char* descricao, const char* unidade) {

@@ -9,6 +9,7 @@
 
 #include "db/database.h"
 #include "db/demo_calendar.h"
+#include "frame/base/clock.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
 #include "frame/db/statement_cycle.h"
@@ -32,12 +33,12 @@ class FactoryCalendarTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    setenv("FABRICA_TODAY", "20261216", 1);
+    fab::SetClockForTesting("20261216");
     Exec("DELETE FROM CPRACALE");
   }
   void TearDown() override {
     JournalStatements(false);
-    unsetenv("FABRICA_TODAY");
+    fab::SetClockForTesting("");
   }
 
   void Insert(std::uint32_t first, int days) {

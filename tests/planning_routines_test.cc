@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "frame/base/clock.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
 #include "frame/db/statement_cycle.h"
@@ -42,7 +43,7 @@ class PlanningRoutinesTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     if (IsSkipped() || HasFailure()) return;
-    setenv("FABRICA_TODAY", "20261216093015", 1);
+    fab::SetClockForTesting("20261216093015");
     for (const char* table : {"GRLAPERM", "GRLAPARM", "GRLAAPLC", "ENGAIREV", "CPRACALE"})
       Exec(std::string("DELETE FROM ") + table);
     JournalStatements(true);
@@ -50,7 +51,7 @@ class PlanningRoutinesTest : public DbTest {
   }
   void TearDown() override {
     JournalStatements(false);
-    unsetenv("FABRICA_TODAY");
+    fab::SetClockForTesting("");
   }
 
   CallSite rtn50310_{"PGMS\\RTN\\RTN50310.DLL"};

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/demo_calendar.h"
+#include "frame/base/clock.h"
 #include "frame/base/numbers.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
@@ -430,9 +431,9 @@ TEST_P(Rtn50330Test, EveryOrderHasItsAllocationsItsLinkAndItsOwnLockKey) {
         {"LNK-A", "LNK-BUY", "3", "001", "001", "001"},
         {"LNK-B", "LNK-BUY", "1", "001", "001", "001"}});
   auto v = Request("LNK-TOP", 5);
-  setenv("FABRICA_TODAY", "20270115", 1);
+  fab::SetClockForTesting("20270115");
   Run(v);
-  unsetenv("FABRICA_TODAY");
+  fab::SetClockForTesting("");
   EXPECT_EQ(QueryOne("SELECT COUNT(*) FROM CPRAOPSF WHERE AOPSF_DATA_EMISSAO = '20270115'"), "3")
       << "issued today";
   const std::vector<Order> orders = Orders();

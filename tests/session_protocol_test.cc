@@ -16,12 +16,14 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "frame/base/clock.h"
 #include "frame/base/record.h"
 #include "serve/channel.h"
 #include "serve/screen_message.h"
@@ -70,6 +72,10 @@ std::vector<std::string> ShownLines(const json& message) {
   return lines;
 }
 
+// The day every session runs on: this process's clock, a worker process's
+// FABRICA_TODAY.
+constexpr char kToday[] = "20261216";
+
 class SessionProtocolTest : public test::DbTest {
  protected:
   void SetUp() override {
@@ -77,13 +83,13 @@ class SessionProtocolTest : public test::DbTest {
     if (IsSkipped() || HasFailure()) return;
     UseDemoDatabase();
     if (HasFailure()) return;
-    setenv("FABRICA_TODAY", "20261216", 1);
+    SetClockForTesting(kToday);
     Exec("DELETE FROM GRLALOCK");
     Exec("DELETE FROM GRLATLOG");
   }
   void TearDown() override {
     StopWorker();
-    unsetenv("FABRICA_TODAY");
+    SetClockForTesting("");
     DbTest::TearDown();
   }
 
@@ -558,8 +564,15 @@ TEST_P(SessionProtocolTest, WorkerProcessEndsWithItsFront) {
   std::string fd_option = "--fd";
   std::string fd = "3";
   char* argv[] = {program.data(), command.data(), fd_option.data(), fd.data(), nullptr};
+  std::vector<std::string> environment = {std::string("FABRICA_TODAY=") + kToday};
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (std::string_view(*entry).rfind("FABRICA_TODAY=", 0) != 0) environment.emplace_back(*entry);
+  std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, kFabrica, &actions, nullptr, argv, environ), 0);
+  ASSERT_EQ(posix_spawn(&pid, kFabrica, &actions, nullptr, argv, envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(spare);
   worker.Close();

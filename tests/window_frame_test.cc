@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/base/clock.h"
 #include "frame/base/record.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
@@ -258,12 +259,12 @@ TEST_P(WindowFrameTest, FailedOpeningEndsTheTaskAndReleasesTheLocks) {
         ", 'M', '20261216', '120000')");
   }
   WindowParams::Values v = Context(kParent, " ", "F");
-  setenv("FABRICA_TODAY", "20261216134501", 1);
+  fab::SetClockForTesting("20261216134501");
   JournalStatements(true);
   ClearJournal();
   ScriptedScreen screen = Play(kParent, {}, &v);
   JournalStatements(false);
-  unsetenv("FABRICA_TODAY");
+  fab::SetClockForTesting("");
   EXPECT_TRUE(screen.calls().empty());
   std::string text = QueryOne("SELECT ANOTE_TEXTO FROM GRLANOTE WHERE ANOTE_CODIGO = '00370'");
   text.erase(text.find_last_not_of(' ') + 1);
@@ -447,7 +448,7 @@ TEST_P(WindowFrameTest, ScriptedScreenClosesOnSurprises) {
 // nothing else, whatever the screen left in ACAO-TELA and EVENTO-TELA: the
 // statements sent are those of a plain close.
 TEST_P(WindowFrameTest, ClosingRunsOnlyTheClosingSequenceWhateverTheActionSays) {
-  setenv("FABRICA_TODAY", "20261216134501", 1);
+  fab::SetClockForTesting("20261216134501");
   auto statements_after_close = [&](const char* action, const char* event) {
     UnloadModule(kParent);
     ClearShownOnScreen();
@@ -484,7 +485,7 @@ TEST_P(WindowFrameTest, ClosingRunsOnlyTheClosingSequenceWhateverTheActionSays) 
     SCOPED_TRACE(std::string(c.action) + " " + c.event);
     EXPECT_EQ(statements_after_close(c.action, c.event), plain);
   }
-  unsetenv("FABRICA_TODAY");
+  fab::SetClockForTesting("");
   EXPECT_EQ(LogLines("TSTJ7001", "I"), "0");
 }
 

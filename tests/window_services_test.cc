@@ -70,6 +70,18 @@ TEST(ClockTest, FixedDateAndTimeComeFromTheSetting) {
   }
 }
 
+// The tests' own setting is read ahead of FABRICA_TODAY, which takes over again
+// once it is lifted.
+TEST(ClockTest, TestSettingComesBeforeTheEnvironment) {
+  FixedToday today("20270102");
+  SetClockForTesting("20261216093000");
+  const Now fixed = ClockNow();
+  SetClockForTesting("");
+  EXPECT_EQ(fixed.Date(), "20261216");
+  EXPECT_EQ(fixed.Time(), "093000");
+  EXPECT_EQ(ClockNow().Date(), "20270102");
+}
+
 TEST(ClockTest, MalformedSettingFallsBackToTheMachineWithAReport) {
   QuietReports quiet;
   FixedToday today("2027-01-02");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 #include "frame/base/civil_date.h"
@@ -44,7 +45,32 @@ Now MachineNow() {
   return now;
 }
 
+// The setting of SetClockForTesting; `fixed_for_testing` spares the lock
+// when there is none.
+std::atomic<bool> fixed_for_testing{false};
+std::mutex fixed_setting_mutex;
+std::string& FixedSetting() {
+  static std::string setting;
+  return setting;
+}
+
+// The setting the clock follows: the tests' own, else FABRICA_TODAY.
+std::string ClockSetting() {
+  if (fixed_for_testing.load(std::memory_order_acquire)) {
+    const std::lock_guard<std::mutex> lock(fixed_setting_mutex);
+    if (!FixedSetting().empty()) return FixedSetting();
+  }
+  const char* setting = std::getenv("FABRICA_TODAY");
+  return setting == nullptr ? std::string() : std::string(setting);
+}
+
 }  // namespace
+
+void SetClockForTesting(std::string_view setting) {
+  const std::lock_guard<std::mutex> lock(fixed_setting_mutex);
+  FixedSetting() = setting;
+  fixed_for_testing.store(!setting.empty(), std::memory_order_release);
+}
 
 bool IsValidClockSetting(std::string_view text) {
   if ((text.size() != 8 && text.size() != 14) || !AllDigits(text)) return false;
@@ -60,8 +86,8 @@ bool IsValidClockSetting(std::string_view text) {
 }
 
 Now ClockNow() {
-  const char* setting = std::getenv("FABRICA_TODAY");
-  if (setting == nullptr || *setting == '\0') return MachineNow();
+  const std::string setting = ClockSetting();
+  if (setting.empty()) return MachineNow();
   const std::string_view text(setting);
   if (!IsValidClockSetting(text)) {
     static std::atomic<bool> reported{false};

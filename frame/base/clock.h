@@ -23,6 +23,12 @@ struct Now {
 // malformed FABRICA_TODAY is reported once and the machine's clock is used.
 Now ClockNow();
 
+// Fixes the clock of this process at `setting` (a FABRICA_TODAY value), ahead
+// of FABRICA_TODAY, for tests that run modules in the test's own process
+// without changing its environment. An empty setting lifts it. Processes
+// started from this one still take FABRICA_TODAY.
+void SetClockForTesting(std::string_view setting);
+
 // True when `text` is a valid FABRICA_TODAY value: a real calendar date of 8
 // digits, optionally followed by a valid HHMMSS.
 bool IsValidClockSetting(std::string_view text);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "frame/base/civil_date.h"
+#include "frame/base/clock.h"
 #include "frame/db/statement_cycle.h"
 
 namespace fab::test {
@@ -93,7 +94,7 @@ std::string DayText(std::uint32_t ymd) {
 void EvdtTest::SetUp() {
   DbTest::SetUp();
   if (IsSkipped() || HasFailure()) return;
-  setenv("FABRICA_TODAY", kToday, 1);
+  fab::SetClockForTesting(kToday);
   // Each test starts from a fresh load: calendar cache, period table and the
   // origin table read again.
   UnloadModule("PGMS\\MRP\\MRPPEVDT");
@@ -123,7 +124,7 @@ void EvdtTest::SetUp() {
 
 void EvdtTest::TearDown() {
   JournalStatements(false);
-  unsetenv("FABRICA_TODAY");
+  fab::SetClockForTesting("");
   if (!dir_.empty()) {
     std::remove(request_file_.c_str());
     std::remove(flag_file_.c_str());

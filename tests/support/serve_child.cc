@@ -16,7 +16,8 @@ namespace fab::test {
 using Clock = std::chrono::steady_clock;
 
 Child::Child(const std::vector<std::string>& args, const std::string& folder,
-             const std::map<std::string, std::string>& env, const std::string& input) {
+             const std::map<std::string, std::string>& env, const std::string& input,
+             const std::vector<std::string>& unset) {
   std::map<std::string, std::string> all;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -24,6 +25,7 @@ Child::Child(const std::vector<std::string>& args, const std::string& folder,
     if (eq != std::string::npos) all[text.substr(0, eq)] = text.substr(eq + 1);
   }
   for (const char* name : {"FABRICA_CONNECT", "FABRICA_KIND", "FABRICA_TEST_PG"}) all.erase(name);
+  for (const std::string& name : unset) all.erase(name);
   for (const auto& [name, value] : env) all[name] = value;
   std::vector<std::string> env_text;
   env_text.reserve(all.size());

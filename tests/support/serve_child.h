@@ -1,6 +1,6 @@
-// What the tests of `fabrica serve` drive it with: a child process with both
-// output streams collected, and a browser (a cookie and a CSRF token over an
-// HTTP client, optionally from a source address of its own).
+// What the tests of `fabrica serve` and of the command line drive it with: a
+// child process with both output streams collected, and a browser (a cookie and a CSRF token over
+// an HTTP client, optionally from a source address of its own).
 #ifndef FABRICA_TESTS_SUPPORT_SERVE_CHILD_H_
 #define FABRICA_TESTS_SUPPORT_SERVE_CHILD_H_
 
@@ -22,9 +22,11 @@ namespace fab::test {
 class Child {
  public:
   // Starts `args` in `folder` with the test's environment less the
-  // variables that choose a database, plus `env`.
+  // variables that choose a database and those named in `unset`, plus `env`;
+  // `input` is all its standard input.
   Child(const std::vector<std::string>& args, const std::string& folder,
-        const std::map<std::string, std::string>& env, const std::string& input = "");
+        const std::map<std::string, std::string>& env, const std::string& input = "",
+        const std::vector<std::string>& unset = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
