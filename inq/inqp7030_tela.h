@@ -7,30 +7,21 @@
 #include "frame/base/record.h"
 #include "frame/window/inquiry_window.h"
 #include "inq/inqv7030.h"
+#include "inq/window_records.h"
 
-#define INQP7030_TELA(X)                            \
-  FAB_INQUIRY_WINDOW_HEAD(X)                        \
-  X(tela_131, "", fab::Text<10>)                    \
-  X(ind_fim, "IND-FIM", fab::Text<1>)               \
-  X(ordem_lista, "ORDEM-LISTA", fab::Text<1>)       \
-  X(acao_tela, "ACAO-TELA", fab::Text<1>)           \
-  X(tela_144, "", fab::Text<1>)                     \
-  X(evento_tela, "EVENTO-TELA", fab::Text<18>)      \
-  X(tela_163, "", fab::Digits<5>)                   \
-  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem) \
-  X(tela_173, "", fab::Text<2>)                     \
-  X(tela_175, "", fab::Digits<2>)                   \
-  X(tela_177, "", fab::Text<9>)                     \
-  X(marca_auto, "MARCA-AUTO", fab::Text<1>)         \
-  X(texto_filtro, "TEXTO-FILTRO", fab::Text<19>)    \
-  X(texto_ordem, "TEXTO-ORDEM", fab::Text<43>)      \
-  X(titulo_lista, "TITULO-LISTA", fab::Text<100>)   \
-  X(filtro_lote, "FILTRO-LOTE", fab::Text<1>)       \
-  FAB_INQUIRY_PAGE_COUNTERS(X)                      \
-  X(linha_selec, "LINHA-SELEC", fab::Digits<2>)     \
-  X(localizacao, "LOCALIZACAO", fab::Text<10>)      \
-  X(texto_local_1, "TEXTO-LOCAL-1", fab::Text<20>)  \
-  X(texto_local_2, "TEXTO-LOCAL-2", fab::Text<20>)  \
+#define INQP7030_TELA(X)                           \
+  FAB_INQUIRY_WINDOW_HEAD(X)                       \
+  INQ_ORDERED_LIST_CONTROL(X)                      \
+  X(marca_auto, "MARCA-AUTO", fab::Text<1>)        \
+  X(texto_filtro, "TEXTO-FILTRO", fab::Text<19>)   \
+  X(texto_ordem, "TEXTO-ORDEM", fab::Text<43>)     \
+  X(titulo_lista, "TITULO-LISTA", fab::Text<100>)  \
+  X(filtro_lote, "FILTRO-LOTE", fab::Text<1>)      \
+  FAB_INQUIRY_PAGE_COUNTERS(X)                     \
+  X(linha_selec, "LINHA-SELEC", fab::Digits<2>)    \
+  X(localizacao, "LOCALIZACAO", fab::Text<10>)     \
+  X(texto_local_1, "TEXTO-LOCAL-1", fab::Text<20>) \
+  X(texto_local_2, "TEXTO-LOCAL-2", fab::Text<20>) \
   X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7030Row, 22>)
 FAB_DECLARE_RECORD(Inqp7030Tela, INQP7030_TELA);
 

@@ -7,6 +7,7 @@
 #include "frame/base/record.h"
 #include "frame/window/inquiry_window.h"
 #include "inq/inqv7170.h"
+#include "inq/window_records.h"
 
 #define INQP7170_TELA(X)                                    \
   FAB_INQUIRY_WINDOW_HEAD(X)                                \
@@ -23,17 +24,7 @@
   X(titulo_janela, "TITULO-JANELA", fab::Text<100>)         \
   FAB_INQUIRY_PAGE_COUNTERS(X)                              \
   X(tela_349, "", fab::Text<2>)                             \
-  X(num_nrm, "NUM-NRM", fab::Digits<10>)                    \
-  X(tipo_fornec, "TIPO-FORNEC", fab::Text<1>)               \
-  X(cod_fornec, "COD-FORNEC", fab::Digits<5>)               \
-  X(tipo_nf, "TIPO-NF", fab::Text<3>)                       \
-  X(serie_nf, "SERIE-NF", fab::Text<3>)                     \
-  X(num_nf, "NUM-NF", fab::Text<10>)                        \
-  X(tela_383, "", fab::Text<7>)                             \
-  X(cgc_fornec, "CGC-FORNEC", fab::Digits<15>)              \
-  X(cpf_fornec, "CPF-FORNEC", fab::Digits<11>)              \
-  X(ind_cgc_cpf, "IND-CGC-CPF", fab::Text<1>)               \
-  X(nome_fornec, "NOME-FORNEC", fab::Text<20>)              \
+  INQ_RECEIPT_NOTE_FIELDS(X)                                \
   X(num_conhec, "NUM-CONHEC", fab::Text<11>)                \
   X(tipo_transp, "TIPO-TRANSP", fab::Text<1>)               \
   X(cod_transp, "COD-TRANSP", fab::Digits<5>)               \

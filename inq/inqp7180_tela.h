@@ -9,20 +9,11 @@
 #include "frame/base/record.h"
 #include "frame/window/inquiry_window.h"
 #include "inq/inqv7180.h"
+#include "inq/window_records.h"
 
 #define INQP7180_TELA(X)                              \
   FAB_INQUIRY_WINDOW_HEAD(X)                          \
-  X(tela_131, "", fab::Text<10>)                      \
-  X(ind_fim, "IND-FIM", fab::Text<1>)                 \
-  X(ordem_lista, "ORDEM-LISTA", fab::Text<1>)         \
-  X(acao_tela, "ACAO-TELA", fab::Text<1>)             \
-  X(tela_144, "", fab::Text<1>)                       \
-  X(evento_tela, "EVENTO-TELA", fab::Text<18>)        \
-  X(tela_163, "", fab::Digits<5>)                     \
-  X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)   \
-  X(tela_173, "", fab::Text<2>)                       \
-  X(tela_175, "", fab::Digits<2>)                     \
-  X(tela_177, "", fab::Text<9>)                       \
+  INQ_ORDERED_LIST_CONTROL(X)                         \
   X(opcao_tela, "OPCAO-TELA", fab::Text<1>)           \
   X(texto_tipo, "TEXTO-TIPO", fab::Text<8>)           \
   X(texto_situacao, "TEXTO-SITUACAO", fab::Text<13>)  \

@@ -7,6 +7,7 @@
 #include "frame/base/record.h"
 #include "frame/window/inquiry_window.h"
 #include "inq/inqv7280.h"
+#include "inq/window_records.h"
 
 #define INQP7280_TELA(X)                            \
   FAB_INQUIRY_WINDOW_HEAD(X)                        \
@@ -21,17 +22,7 @@
   X(tela_177, "", fab::Text<145>)                   \
   FAB_INQUIRY_PAGE_COUNTERS(X)                      \
   X(linha_selec, "LINHA-SELEC", fab::Digits<2>)     \
-  X(num_nrm, "NUM-NRM", fab::Digits<10>)            \
-  X(tipo_fornec, "TIPO-FORNEC", fab::Text<1>)       \
-  X(cod_fornec, "COD-FORNEC", fab::Digits<5>)       \
-  X(tipo_nf, "TIPO-NF", fab::Text<3>)               \
-  X(serie_nf, "SERIE-NF", fab::Text<3>)             \
-  X(num_nf, "NUM-NF", fab::Text<10>)                \
-  X(tela_383, "", fab::Text<7>)                     \
-  X(cgc_fornec, "CGC-FORNEC", fab::Digits<15>)      \
-  X(cpf_fornec, "CPF-FORNEC", fab::Digits<11>)      \
-  X(ind_cgc_cpf, "IND-CGC-CPF", fab::Text<1>)       \
-  X(nome_fornec, "NOME-FORNEC", fab::Text<20>)      \
+  INQ_RECEIPT_NOTE_FIELDS(X)                        \
   X(linha_nrm, "LINHA-NRM", fab::Digits<3>)         \
   X(pagina_consulta, "PAGINA-CONSULTA", fab::Table<Inqv7280Row, 22>)
 FAB_DECLARE_RECORD(Inqp7280Tela, INQP7280_TELA);
