@@ -56,7 +56,7 @@ std::pair<json, json> Table(const RecordField& field, const char* at) {
 }
 
 Status Refuse(std::string_view name, const std::string& why) {
-  return Status::Error(std::string(name) + ": " + why);
+  return Status::InvalidInput(std::string(name) + ": " + why);
 }
 
 std::string CharacterCount(std::size_t count, std::size_t width) {
@@ -155,7 +155,8 @@ void DescribeRecord(const RecordView& record, json* message) {
 
 Status ApplyAnswerFields(const json& fields, const RecordView& record) {
   if (fields.is_null()) return Status::Ok();
-  if (!fields.is_object()) return Status::Error("fields: not an object of field names and texts");
+  if (!fields.is_object())
+    return Status::InvalidInput("fields: not an object of field names and texts");
   std::vector<std::pair<const RecordField*, std::string>> pending;
   for (const auto& [name, value] : fields.items()) {
     const RecordField* field = record.Find(name);
