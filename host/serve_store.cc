@@ -53,7 +53,7 @@ Status ServeStore::FindUser(const std::string& name, serve::User* user) {
                   "WHERE AUSUA_USUARIO = "
                << Quoted(key);
   std::vector<std::vector<std::string>> rows;
-  const Status read =
+  Status read =
       Read(kUsersUnread, [&](RowReader& reader) { rows = reader.Rows(text, 3, kHashWidth); });
   if (!read.ok()) return read;
   if (rows.empty()) return Status::NotFound("no user " + name);
@@ -104,7 +104,7 @@ int ServeStore::ConnectionAllowance() {
 Status ServeStore::SetPassword(const std::string& name, const std::string& level,
                                const std::string& hash) {
   serve::User user;
-  const Status status = FindUser(name, &user);
+  Status status = FindUser(name, &user);
   if (!status.ok() && !status.IsNotFound()) return status;
   const bool found = status.ok();
   const Text<15> key(name);

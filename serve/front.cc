@@ -235,7 +235,7 @@ std::string Front::SetCookie(const std::string& token) const {
 
 Status Front::Menu(json* menu) {
   std::vector<Program> programs;
-  const Status read = store_.Programs(&programs);
+  Status read = store_.Programs(&programs);
   if (!read.ok()) {
     Log("cannot read the programs: " + read.message());
     return read;
@@ -311,8 +311,11 @@ HttpResponse Front::SessionState(const HttpRequest& req, const Session& session)
     std::vector<std::string> names;
     const Status read = store_.DemoUsers(&names);
     if (!read.ok()) {
+      // The session's token still comes with it: a person with a password
+      // may log in without the list.
       Log("cannot read the users: " + read.message());
-      return Error(http::status::service_unavailable, kUsersUnread);
+      return Json(http::status::service_unavailable,
+                  json{{"error", kUsersUnread}, {"csrf", session.csrf}});
     }
     json list = json::array();
     for (const std::string& name : names) list.push_back(Latin1ToUtf8(name));

@@ -504,7 +504,8 @@ TEST_P(ServeFrontTest, AListThatCannotBeReadIsAnErrorNotAnEmptyList) {
     Browser browser(port);
     Answer start = browser.Start();
     EXPECT_EQ(start.status, 503) << start.text;
-    EXPECT_EQ(start.body, json({{"error", kUsersUnread}})) << start.text;
+    EXPECT_EQ(start.body["error"], kUsersUnread) << start.text;
+    EXPECT_FALSE(start.body.contains("demo_users")) << start.text;
   }
   Browser browser(port);
   ASSERT_EQ(browser.Start().status, 200);
