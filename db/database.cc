@@ -71,15 +71,15 @@ Status Execute(const Binary4& connection, std::string_view statement) {
   Binary4 handle(0);
   std::int16_t rc = odbc::AllocStmt(connection, handle);
   if (rc != SQL_SUCCESS) {
-    return Status::Error("cannot allocate a statement: " +
-                         odbc::Diagnostic(Binary4(0), Binary4(0), connection));
+    return Status::Database("cannot allocate a statement: " +
+                            odbc::Diagnostic(Binary4(0), Binary4(0), connection));
   }
   const std::string text(statement);
   rc = odbc::ExecDirect(handle, text.c_str());
   Status status;
   if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO && rc != SQL_NO_DATA) {
-    status = Status::Error("statement failed: " + FirstLine(statement) + ": " +
-                           odbc::Diagnostic(handle, Binary4(0), connection));
+    status = Status::Database("statement failed: " + FirstLine(statement) + ": " +
+                              odbc::Diagnostic(handle, Binary4(0), connection));
   }
   odbc::FreeStmt(handle, SQL_DROP);
   return status;
@@ -91,7 +91,7 @@ Status ExecuteScript(const Binary4& connection, std::string_view script) {
     std::string latin1;
     std::string why;
     if (!Utf8ToLatin1(statement, &latin1, &why))
-      return Status::Error("the script holds " + why + " of: " + statement.substr(0, 120));
+      return Status::InvalidInput("the script holds " + why + " of: " + statement.substr(0, 120));
     Status status = Execute(connection, latin1);
     if (!status.ok()) return status;
   }
@@ -118,7 +118,7 @@ Status Initialize(const Binary4& connection, bool reset, bool demo) {
       if (!status.ok()) return status;
     }
   } else if (CountSchemaTables(connection) > 0) {
-    return Status::Error(
+    return Status::Refused(
         "the database already holds fabrica tables; use --reset to drop and recreate them");
   }
   Status status = ExecuteScript(connection, SchemaSql());

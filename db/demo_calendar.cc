@@ -95,7 +95,8 @@ Status InsertFactoryCalendar(const Binary4& connection, std::uint32_t first, int
           << Quoted(r.acale_seq_ano) << "," << Quoted(r.acale_data_seq) << ","
           << Quoted(r.acale_periodo) << ")";
     }
-    if (texto->overflowed()) return Status::Error("calendar insert does not fit its text area");
+    if (texto->overflowed())
+      return Status::InvalidInput("calendar insert does not fit its text area");
     Status status = Execute(connection, texto->View());
     if (!status.ok()) return status;
   }

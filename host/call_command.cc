@@ -53,23 +53,23 @@ Status CallRecord::Set(const std::string& name, const std::string& utf8_value) {
   std::string value;
   std::string why;
   if (!Utf8ToLatin1(utf8_value, &value, &why))
-    return Status::Error(name + "=" + utf8_value + ": holds " + why);
+    return Status::InvalidInput(name + "=" + utf8_value + ": holds " + why);
   std::size_t index = 0;
   const ParamInfo* param = Find(name, &index);
   if (param == nullptr) {
     std::string known;
     for (std::size_t i = 0; i < module_.count; ++i)
       known += std::string(i == 0 ? "" : " ") + module_.params[i].name;
-    return Status::Error(std::string(module_.id) + " has no parameter " + name +
-                         "; its parameters are: " + known);
+    return Status::InvalidInput(std::string(module_.id) + " has no parameter " + name +
+                                "; its parameters are: " + known);
   }
   std::vector<char>& field = fields_[index];
   const std::string where = name + "=" + utf8_value + ": ";
   switch (param->kind) {
     case FieldKind::kText:
       if (value.size() > param->width)
-        return Status::Error(where + "longer than its " + std::to_string(param->width) +
-                             " characters");
+        return Status::InvalidInput(where + "longer than its " + std::to_string(param->width) +
+                                    " characters");
       std::memset(field.data(), ' ', field.size());
       std::memcpy(field.data(), value.data(), value.size());
       return Status::Ok();
@@ -81,7 +81,7 @@ Status CallRecord::Set(const std::string& name, const std::string& utf8_value) {
       std::string digits;
       const Status parsed =
           ParseDecimal(value, digit_count, param->decimals, is_signed, &negative, &digits);
-      if (!parsed.ok()) return Status::Error(where + parsed.message());
+      if (!parsed.ok()) return Status::InvalidInput(where + parsed.message());
       if (is_signed) {
         field[0] = negative ? '-' : '+';
         std::memcpy(field.data() + 1, digits.data(), digits.size());
@@ -98,7 +98,7 @@ Status CallRecord::Set(const std::string& name, const std::string& utf8_value) {
       const long long high = param->kind == FieldKind::kBinary4 ? INT32_MAX : INT16_MAX;
       if (error != std::errc() || end != value.data() + value.size() || number < low ||
           number > high)
-        return Status::Error(where + "not a whole number that fits the field");
+        return Status::InvalidInput(where + "not a whole number that fits the field");
       if (param->kind == FieldKind::kBinary4) {
         const auto v = static_cast<std::int32_t>(number);
         std::memcpy(field.data(), &v, 4);
@@ -109,7 +109,7 @@ Status CallRecord::Set(const std::string& name, const std::string& utf8_value) {
       return Status::Ok();
     }
   }
-  return Status::Error(where + "unknown field kind");
+  return Status::InvalidInput(where + "unknown field kind");
 }
 
 void CallRecord::FillTrailing(const Connection& connection) {
@@ -213,7 +213,7 @@ Status RunAsWindow(CallRecord& record, const std::string& position) {
     Status status = record.Set("FUNCAO-CONSULTA", funcao);
     if (status.ok() && !pos_pagina.empty()) status = record.Set("POS-PAGINA", pos_pagina);
     if (!status.ok()) return status;
-    if (record.Call() == FAB_NOT_RESOLVED) return Status::Error("not resolved");
+    if (record.Call() == FAB_NOT_RESOLVED) return Status::NotFound("not resolved");
     const std::string message = record.Value("COD-MENSAGEM");
     std::string line = std::string(funcao) + ": COD-MENSAGEM=" + message;
     if (!pos_pagina.empty()) {
@@ -241,18 +241,16 @@ void AddCallOptions(CLI::App& command, CallOptions* o) {
 
 namespace {
 
-// The record of the call the options ask for, every value set; nullptr
-// (with the reason) when the options ask for what cannot be done.
-const ModuleInfo* PrepareCall(const CallOptions& o, const Connection* connection,
-                              std::unique_ptr<CallRecord>* made, bool* as_window, Status* why) {
+// The module and the record of the call the options ask for, every value
+// set; the reason when the options ask for what cannot be done.
+Status PrepareCall(const CallOptions& o, const Connection* connection, const ModuleInfo** found,
+                   std::unique_ptr<CallRecord>* made, bool* as_window) {
   if (o.module.empty()) {
-    *why = Status::Error("name a module; `fabrica modules` lists them");
-    return nullptr;
+    return Status::InvalidInput("name a module; `fabrica modules` lists them");
   }
   const ModuleInfo* module = FindModule(o.module);
   if (module == nullptr) {
-    *why = Status::Error("unknown module " + o.module + "; `fabrica modules` lists them");
-    return nullptr;
+    return Status::NotFound("unknown module " + o.module + "; `fabrica modules` lists them");
   }
   auto record = std::make_unique<CallRecord>(*module);
   if (connection != nullptr) record->FillTrailing(*connection);
@@ -271,28 +269,25 @@ const ModuleInfo* PrepareCall(const CallOptions& o, const Connection* connection
     if (assignment.rfind("FUNCAO-CONSULTA=", 0) == 0) *as_window = false;
     const std::size_t eq = assignment.find('=');
     if (eq == std::string::npos) {
-      *why = Status::Error("expected NAME=VALUE, got \"" + assignment + "\"");
-      return nullptr;
+      return Status::InvalidInput("expected NAME=VALUE, got \"" + assignment + "\"");
     }
     Status status = record->Set(assignment.substr(0, eq), assignment.substr(eq + 1));
     if (!status.ok()) {
-      *why = status;
-      return nullptr;
+      return status;
     }
   }
   if (!o.position.empty()) {
     if (!*as_window) {
-      *why = Status::Error("--position is for a data service run without FUNCAO-CONSULTA");
-      return nullptr;
+      return Status::InvalidInput("--position is for a data service run without FUNCAO-CONSULTA");
     }
     Status status = record->Set("POS-PAGINA", o.position);
     if (!status.ok()) {
-      *why = Status::Error("--position " + status.message());
-      return nullptr;
+      return Status::InvalidInput("--position " + status.message());
     }
   }
+  *found = module;
   *made = std::move(record);
-  return module;
+  return Status::Ok();
 }
 
 }  // namespace
@@ -300,17 +295,16 @@ const ModuleInfo* PrepareCall(const CallOptions& o, const Connection* connection
 Status CheckCallOptions(const CallOptions& options) {
   std::unique_ptr<CallRecord> record;
   bool as_window = false;
-  Status why = Status::Ok();
-  PrepareCall(options, nullptr, &record, &as_window, &why);
-  return why;
+  const ModuleInfo* module = nullptr;
+  return PrepareCall(options, nullptr, &module, &record, &as_window);
 }
 
 int RunCallCommand(const Connection& connection, const CallOptions& options) {
   std::unique_ptr<CallRecord> made;
   bool as_window = false;
-  Status why = Status::Ok();
-  const ModuleInfo* module = PrepareCall(options, &connection, &made, &as_window, &why);
-  if (module == nullptr) {
+  const ModuleInfo* module = nullptr;
+  const Status why = PrepareCall(options, &connection, &module, &made, &as_window);
+  if (!why.ok()) {
     std::fprintf(stderr, "fabrica call: %s\n", why.message().c_str());
     return 2;
   }

@@ -23,6 +23,11 @@ RowReader::RowReader(const Connection& connection)
       connection_(connection.connection()),
       db_(kind_, environment_, connection_, sysqler_, status_) {}
 
+Status RowReader::status() const {
+  if (db_.failures() == 0) return Status::Ok();
+  return Status::Database("a read failed (the cause is reported above)");
+}
+
 std::vector<Column> RowReader::Bind(std::vector<std::vector<char>>& fields) {
   std::vector<Column> bound;
   bound.reserve(fields.size());

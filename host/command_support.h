@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/base/status.h"
 #include "frame/call/module.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
@@ -24,7 +25,8 @@ std::string ShownDate(std::string_view ymd);
 std::string Trim(std::string_view text);
 
 // Reads through the statement cycle, each row's columns as trimmed texts.
-// A failed statement is reported by SYSQLER and gives the rows read so far.
+// A failed statement is reported by SYSQLER and gives the rows read so far;
+// status() then says that a read failed.
 class RowReader {
  public:
   explicit RowReader(const Connection& connection);
@@ -44,6 +46,10 @@ class RowReader {
     cycle.Drop();
     return rows;
   }
+
+  // Ok while every statement of this reader ran; a database failure (its
+  // cause already reported) once one did not.
+  Status status() const;
 
  private:
   static std::vector<Column> Bind(std::vector<std::vector<char>>& fields);

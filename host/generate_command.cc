@@ -336,9 +336,10 @@ void AddGenerateOptions(CLI::App& command, GenerateOptions* o) {
 Status CheckGenerateOptions(GenerateOptions* o) {
   if (o->merge) o->engine = true;
   if (o->program.empty() || o->user.empty())
-    return Status::Error("--user and --program may not be empty");
+    return Status::InvalidInput("--user and --program may not be empty");
   if (o->require_lot && o->engine)
-    return Status::Error("--require-lot belongs to the routine; the engine does not take it");
+    return Status::InvalidInput(
+        "--require-lot belongs to the routine; the engine does not take it");
   return Status::Ok();
 }
 

@@ -17,7 +17,7 @@ Status ParseDecimal(std::string_view text, std::size_t width, std::size_t decima
   std::size_t i = 0;
   *negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    if (!allow_sign && text[i] == '-') return Status::Error("the field holds no sign");
+    if (!allow_sign && text[i] == '-') return Status::InvalidInput("the field holds no sign");
     *negative = text[i] == '-';
     ++i;
   }
@@ -31,18 +31,18 @@ Status ParseDecimal(std::string_view text, std::size_t width, std::size_t decima
     } else if (c >= '0' && c <= '9') {
       (point ? fraction : whole) += c;
     } else {
-      return Status::Error("not a number");
+      return Status::InvalidInput("not a number");
     }
   }
-  if (whole.empty() && fraction.empty()) return Status::Error("not a number");
+  if (whole.empty() && fraction.empty()) return Status::InvalidInput("not a number");
   while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
   while (!fraction.empty() && fraction.back() == '0' && fraction.size() > decimals)
     fraction.pop_back();
   if (fraction.size() > decimals)
-    return Status::Error("more than " + std::to_string(decimals) + " decimals");
+    return Status::InvalidInput("more than " + std::to_string(decimals) + " decimals");
   if (whole.size() > width - decimals && whole != "0")
-    return Status::Error("more than " + std::to_string(width - decimals) +
-                         " digits before the point");
+    return Status::InvalidInput("more than " + std::to_string(width - decimals) +
+                                " digits before the point");
   fraction.append(decimals - fraction.size(), '0');
   std::string all = whole + fraction;
   if (all.size() > width) all = all.substr(all.size() - width);
@@ -64,7 +64,7 @@ Status ParseScaled(std::string_view text, std::size_t width, std::size_t decimal
       if (text.size() <= decimals) text.insert(0, decimals + 1 - text.size(), '0');
       return DecimalText(text, decimals);
     };
-    return Status::Error("not from " + shown(low) + " to " + shown(high));
+    return Status::InvalidInput("not from " + shown(low) + " to " + shown(high));
   }
   *scaled = value;
   return Status::Ok();

@@ -188,7 +188,7 @@ Status CheckRescheduleOptions(RescheduleOptions* o) {
       {"--priority", &o->priority},       {"--root", &o->root}};
   for (const auto& [name, value] : required)
     if (value->empty())
-      return Status::Error(std::string(name) + " is required (or --request FILE)");
+      return Status::InvalidInput(std::string(name) + " is required (or --request FILE)");
   return Status::Ok();
 }
 
@@ -272,7 +272,8 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   v.tipo_sgbd = connection.kind();
   v.ambiente_odbc = connection.environment();
   v.conexao_odbc = connection.connection();
-  const std::uint64_t failures_before = FailureCount();
+  // The job's failures and those of the reads that show its result.
+  const FailureTally job_failures;
   ObserveStatements(Observe, &seen);
   CallSite mrppevdt("PGMS\\MRP\\MRPPEVDT.DLL");
   const std::int16_t rc = mrppevdt.CallWith(v);
@@ -291,7 +292,7 @@ int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   const std::map<std::string, std::string> days = ReadDays(reader);
 
   // A statement that failed wrote nothing, whatever was sent.
-  const std::uint64_t failures = FailureCount() - failures_before;
+  const std::uint64_t failures = job_failures.count();
   std::printf("passes made: %d\n", seen.passes);
   if (failures == 0) {
     std::printf("events rewritten: %zu\n", seen.events.size());

@@ -46,22 +46,22 @@ void AddServeOptions(CLI::App& command, ServeOptions* o) {
 Status CheckServeOptions(const ServeOptions& o, serve::FrontOptions* front) {
   const std::size_t colon = o.listen.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == o.listen.size())
-    return Status::Error("--listen takes ADDRESS:PORT: \"" + o.listen + "\"");
+    return Status::InvalidInput("--listen takes ADDRESS:PORT: \"" + o.listen + "\"");
   std::string host = o.listen.substr(0, colon);
   if (host.size() > 2 && host.front() == '[' && host.back() == ']')
     host = host.substr(1, host.size() - 2);
   const std::string port = o.listen.substr(colon + 1);
   if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
       std::stoi(port) > 65535)
-    return Status::Error("--listen: the port is a number from 0 to 65535: \"" + port + "\"");
-  if (o.idle_timeout < 1) return Status::Error("--idle-timeout is at least 1 second");
+    return Status::InvalidInput("--listen: the port is a number from 0 to 65535: \"" + port + "\"");
+  if (o.idle_timeout < 1) return Status::InvalidInput("--idle-timeout is at least 1 second");
   if (o.max_sessions < 0 || o.max_sessions_per_user < 1)
-    return Status::Error("--max-sessions and --max-sessions-per-user are at least 1");
+    return Status::InvalidInput("--max-sessions and --max-sessions-per-user are at least 1");
   for (const std::string& name : o.hosts)
     if (name.empty() || name.find_first_of(" :/\t") != std::string::npos)
-      return Status::Error("--host takes a name without a port: \"" + name + "\"");
+      return Status::InvalidInput("--host takes a name without a port: \"" + name + "\"");
   if (o.company.size() > 2 || o.unit.size() > 8)
-    return Status::Error("--company or --unit longer than its field (2, 8)");
+    return Status::InvalidInput("--company or --unit longer than its field (2, 8)");
   front->host = host;
   front->port = std::stoi(port);
   front->idle_timeout_seconds = o.idle_timeout;
@@ -76,7 +76,7 @@ Status CheckServeOptions(const ServeOptions& o, serve::FrontOptions* front) {
   front->worker_command = o.worker.empty()
                               ? std::vector<std::string>{"/proc/self/exe", "session-worker"}
                               : serve::SplitCommand(o.worker);
-  if (front->worker_command.empty()) return Status::Error("--worker names no command");
+  if (front->worker_command.empty()) return Status::InvalidInput("--worker names no command");
   return Status::Ok();
 }
 

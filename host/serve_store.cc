@@ -15,27 +15,29 @@ namespace {
 
 // Wide enough for an Argon2id string (under 128 characters) and the rest.
 constexpr std::size_t kHashWidth = 255;
+constexpr const char* kUsersUnread = "the users table could not be read";
 
 Status Run(const Connection& connection, const SqlText<640>& text) {
-  if (!text.Refusal().empty()) return Status::Error(text.Refusal());
+  if (!text.Refusal().empty()) return Status::Refused(text.Refusal());
   return db::Execute(connection.connection(), text.View());
 }
 
 }  // namespace
 
-Status ServeStore::Read(const std::function<void(RowReader&)>& read) {
+Status ServeStore::Read(const std::string& failed, const std::function<void(RowReader&)>& read) {
   for (int attempt = 0;; ++attempt) {
-    const std::uint64_t failures = FailureCount();
+    Status status;
     {
       RowReader reader(connection_);
       read(reader);
+      status = reader.status();
     }
-    if (FailureCount() == failures) return Status::Ok();
+    if (status.ok()) return status;
     if (attempt > 0 || reopen_ == nullptr || !odbc::ConnectionDead(connection_.connection()))
-      return Status::Error("");
+      return Status::Database(failed);
     const Status reopened = connection_.Open(*reopen_);
     if (!reopened.ok()) {
-      return Status::Error(
+      return Status::Database(
           "the connection to the database was lost and could not be opened "
           "again: " +
           reopened.message());
@@ -44,45 +46,41 @@ Status ServeStore::Read(const std::function<void(RowReader&)>& read) {
   }
 }
 
-Status ServeStore::FindUser(const std::string& name, serve::User* user, bool* found) {
+Status ServeStore::FindUser(const std::string& name, serve::User* user) {
   const Text<15> key(name);
   SqlText<640> text;
   text.Begin() << "SELECT AUSUA_USUARIO, AUSUA_NIVEL, AUSUA_SENHA FROM GRLAUSUA "
                   "WHERE AUSUA_USUARIO = "
                << Quoted(key);
   std::vector<std::vector<std::string>> rows;
-  const Status read = Read([&](RowReader& reader) { rows = reader.Rows(text, 3, kHashWidth); });
-  if (!read.ok()) {
-    return Status::Error(read.message().empty() ? "the users table could not be read"
-                                                : read.message());
-  }
-  *found = !rows.empty();
-  if (*found) *user = serve::User{rows[0][0], rows[0][1], rows[0][2]};
+  Status read =
+      Read(kUsersUnread, [&](RowReader& reader) { rows = reader.Rows(text, 3, kHashWidth); });
+  if (!read.ok()) return read;
+  if (rows.empty()) return Status::NotFound("no user " + name);
+  *user = serve::User{rows[0][0], rows[0][1], rows[0][2]};
   return Status::Ok();
 }
 
-std::vector<std::string> ServeStore::DemoUsers() {
+Status ServeStore::DemoUsers(std::vector<std::string>* names) {
   SqlText<640> text;
   text.Begin() << "SELECT AUSUA_USUARIO FROM GRLAUSUA WHERE AUSUA_SENHA IS NULL OR "
                   "AUSUA_SENHA = '' ORDER BY AUSUA_USUARIO";
-  std::vector<std::string> names;
-  (void)Read([&](RowReader& reader) {
-    names.clear();
-    for (const auto& row : reader.Rows(text, 1, 15)) names.push_back(row[0]);
+  names->clear();
+  return Read(kUsersUnread, [&](RowReader& reader) {
+    names->clear();
+    for (const auto& row : reader.Rows(text, 1, 15)) names->push_back(row[0]);
   });
-  return names;
 }
 
-std::vector<serve::Program> ServeStore::Programs() {
+Status ServeStore::Programs(std::vector<serve::Program>* programs) {
   SqlText<640> text;
   text.Begin() << "SELECT ATASK_PROGRAMA, ATASK_CAMINHO FROM GRLATASK ORDER BY ATASK_PROGRAMA";
-  std::vector<serve::Program> programs;
-  (void)Read([&](RowReader& reader) {
-    programs.clear();
+  programs->clear();
+  return Read("the task register could not be read", [&](RowReader& reader) {
+    programs->clear();
     for (const auto& row : reader.Rows(text, 2, 40))
-      programs.push_back({row[0], ScreensetOf(Text<40>(row[1]))});
+      programs->push_back({row[0], ScreensetOf(Text<40>(row[1]))});
   });
-  return programs;
 }
 
 int ServeStore::ConnectionAllowance() {
@@ -91,7 +89,10 @@ int ServeStore::ConnectionAllowance() {
   text.Begin() << "SELECT CAST(current_setting('max_connections') AS INTEGER) - "
                   "CAST(current_setting('superuser_reserved_connections') AS INTEGER)";
   std::vector<std::vector<std::string>> rows;
-  if (!Read([&](RowReader& reader) { rows = reader.Rows(text, 1, 20); }).ok() || rows.empty())
+  if (!Read("the connection limit could not be read",
+            [&](RowReader& reader) { rows = reader.Rows(text, 1, 20); })
+           .ok() ||
+      rows.empty())
     return 0;
   try {
     return std::max(0, std::stoi(rows[0][0]));
@@ -103,9 +104,9 @@ int ServeStore::ConnectionAllowance() {
 Status ServeStore::SetPassword(const std::string& name, const std::string& level,
                                const std::string& hash) {
   serve::User user;
-  bool found = false;
-  Status status = FindUser(name, &user, &found);
-  if (!status.ok()) return status;
+  Status status = FindUser(name, &user);
+  if (!status.ok() && !status.IsNotFound()) return status;
+  const bool found = status.ok();
   const Text<15> key(name);
   const Text<1> nivel(level.empty() ? (found ? user.level : "1") : level);
   SqlText<640> text;

@@ -25,9 +25,9 @@ class ServeStore : public serve::FrontStore {
       : connection_(connection), reopen_(reopen) {}
 
   // `name` is Latin-1, at most 15 characters.
-  Status FindUser(const std::string& name, serve::User* user, bool* found) override;
-  std::vector<std::string> DemoUsers() override;
-  std::vector<serve::Program> Programs() override;
+  Status FindUser(const std::string& name, serve::User* user) override;
+  Status DemoUsers(std::vector<std::string>* names) override;
+  Status Programs(std::vector<serve::Program>* programs) override;
 
   // Connections a server lets ordinary users open (PostgreSQL's
   // max_connections less those kept for superusers); 0 when the database
@@ -40,8 +40,9 @@ class ServeStore : public serve::FrontStore {
 
  private:
   // Runs `read` on a reader of the connection as it is now; ok when nothing
-  // failed, else the cause (empty when the driver's report says it all).
-  Status Read(const std::function<void(RowReader&)>& read);
+  // failed, else a database failure whose cause is `failed` (the driver's
+  // report says the rest) or why a lost connection could not be opened again.
+  Status Read(const std::string& failed, const std::function<void(RowReader&)>& read);
 
   Connection& connection_;
   const ConnectionOptions* reopen_;

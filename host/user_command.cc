@@ -38,14 +38,14 @@ Status ReadPassword(const std::string& name, std::string* password) {
   const bool terminal = isatty(STDIN_FILENO) != 0;
   const std::string prompt = "password for " + name + ": ";
   if (!ReadLine(terminal, prompt.c_str(), password))
-    return Status::Error("no password given on standard input");
-  if (password->empty()) return Status::Error("the password is empty");
+    return Status::InvalidInput("no password given on standard input");
+  if (password->empty()) return Status::InvalidInput("the password is empty");
   if (password->size() > kMaxPassword)
-    return Status::Error("the password is longer than 1024 bytes");
+    return Status::InvalidInput("the password is longer than 1024 bytes");
   if (terminal) {
     std::string again;
     if (!ReadLine(terminal, "again: ", &again) || again != *password)
-      return Status::Error("the two passwords differ");
+      return Status::InvalidInput("the two passwords differ");
   }
   return Status::Ok();
 }
@@ -61,14 +61,14 @@ Status CheckUserOptions(UserOptions* o) {
   for (char& c : o->name)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (o->name.empty() || o->name.size() > 15)
-    return Status::Error("a user name has 1 to 15 characters: \"" + o->name + "\"");
+    return Status::InvalidInput("a user name has 1 to 15 characters: \"" + o->name + "\"");
   for (char c : o->name) {
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'))
-      return Status::Error("a user name holds letters, digits, '.', '_' and '-' only: \"" +
-                           o->name + "\"");
+      return Status::InvalidInput("a user name holds letters, digits, '.', '_' and '-' only: \"" +
+                                  o->name + "\"");
   }
   if (!o->level.empty() && (o->level.size() != 1 || o->level[0] < '0' || o->level[0] > '9'))
-    return Status::Error("--level is one digit: \"" + o->level + "\"");
+    return Status::InvalidInput("--level is one digit: \"" + o->level + "\"");
   return Status::Ok();
 }
 

@@ -94,15 +94,17 @@ void AddWindowOptions(CLI::App& command, WindowOptions* o) {
 
 Status CheckWindowOptions(const WindowOptions& o) {
   if (o.program.empty() || o.program.size() > 8)
-    return Status::Error("the window's program id has 1 to 8 characters: \"" + o.program + "\"");
+    return Status::InvalidInput("the window's program id has 1 to 8 characters: \"" + o.program +
+                                "\"");
   if (o.user.size() > 15 || o.company.size() > 2 || o.unit.size() > 8)
-    return Status::Error("--user, --company or --unit longer than its field (15, 2, 8)");
-  if (o.option.size() > 1) return Status::Error("--option is one character: \"" + o.option + "\"");
+    return Status::InvalidInput("--user, --company or --unit longer than its field (15, 2, 8)");
+  if (o.option.size() > 1)
+    return Status::InvalidInput("--option is one character: \"" + o.option + "\"");
   std::string key;
   std::string why;
-  if (!Utf8ToLatin1(o.key, &key, &why)) return Status::Error("--key holds " + why);
+  if (!Utf8ToLatin1(o.key, &key, &why)) return Status::InvalidInput("--key holds " + why);
   if (key.size() > sizeof(ContextoChamada::chave_chamada))
-    return Status::Error("--key is longer than CHAVE-CHAMADA (199 characters)");
+    return Status::InvalidInput("--key is longer than CHAVE-CHAMADA (199 characters)");
   return Status::Ok();
 }
 
@@ -117,7 +119,7 @@ Status ParseWindowScript(std::string_view text, const std::string& screenset,
     const std::string where = "line " + std::to_string(number) + ": ";
     std::string latin1;
     std::string why;
-    if (!Utf8ToLatin1(line, &latin1, &why)) return Status::Error(where + "holds " += why);
+    if (!Utf8ToLatin1(line, &latin1, &why)) return Status::InvalidInput(where + "holds " += why);
     const std::string_view l = Trim(latin1);
     if (l.empty() || l[0] == '#') continue;
     const std::size_t space = l.find(' ');
@@ -133,8 +135,9 @@ Status ParseWindowScript(std::string_view text, const std::string& screenset,
       const std::size_t gap = rest.find(' ');
       const std::string_view action = rest.substr(0, gap);
       const std::string_view event = gap == std::string_view::npos ? "" : Trim(rest.substr(gap));
-      if (action.size() != 1) return Status::Error(where + "the action is one character");
-      if (event.size() > 18) return Status::Error(where + "an event has at most 18 characters");
+      if (action.size() != 1) return Status::InvalidInput(where + "the action is one character");
+      if (event.size() > 18)
+        return Status::InvalidInput(where + "an event has at most 18 characters");
       step.screenset = expected;
       step.action = std::string(action);
       step.event = std::string(event);
@@ -146,13 +149,13 @@ Status ParseWindowScript(std::string_view text, const std::string& screenset,
       steps->push_back(std::move(step));
       step = ScreenStep{};
     } else {
-      return Status::Error(where +
-                           "expected screen NAME, set FIELD=VALUE, answer ACTION [EVENT] "
-                           "or close");
+      return Status::InvalidInput(where +
+                                  "expected screen NAME, set FIELD=VALUE, answer ACTION [EVENT] "
+                                  "or close");
     }
   }
   if (!step.fields.empty())
-    return Status::Error("the last step sets fields but neither answers nor closes");
+    return Status::InvalidInput("the last step sets fields but neither answers nor closes");
   return Status::Ok();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
 
@@ -23,8 +24,7 @@ std::int16_t Run(Rem63010Params& p) {
   const bool per_program = p.funcao_bloqueio.Equals("1");
   const bool per_table = p.funcao_bloqueio.Equals("2");
   if (!per_program && !per_table) {
-    fab::Report("REM63010", "unknown function \"" + std::string(p.funcao_bloqueio.View()) +
-                                "\"; no lock released");
+    ReportUnknownFunction("REM63010", p.funcao_bloqueio, "no lock released");
     return 0;
   }
   // Function "2" without a table would release every lock of the program.

@@ -20,6 +20,7 @@
 
 #include "frame/base/dates.h"
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 #include "frame/db/dialect.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
@@ -107,8 +108,7 @@ std::int16_t Run(Rtn50260Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("2")) {
-    fab::Report("RTN50260", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kUnknownFunction);
+    RefuseUnknownFunction("RTN50260", p.funcao, p.cod_mensagem);
     return 0;
   }
   if (!p.data_nec.IsNumeric() || !DigitsOrBlank(p.prz_entrega) || !DigitsOrBlank(p.ciclo_fab) ||

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
 
@@ -61,7 +62,7 @@ std::int16_t Run(Rtn50290Params& p) {
   fab::DbSession db = fab::DbSession::Of(p, ws.sysqler, ws.status);
   const bool read = p.funcao.IsBlank();
   if (!read && !p.funcao.Equals("A") && !p.funcao.Equals("I")) {
-    fab::Report("RTN50290", "unknown function \"" + std::string(p.funcao.View()) + "\"");
+    ReportUnknownFunction("RTN50290", p.funcao);
     return 0;
   }
   const Lookup lookup = Read(db, p);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
 
@@ -40,8 +41,7 @@ std::int16_t Run(Rtn50340Params& p) {
   ws.status = 0;
   fab::SetMessage(p.cod_mensagem, "00000");
   if (!p.funcao.Equals("1")) {
-    fab::Report("RTN50340", "unknown function \"" + std::string(p.funcao.View()) + "\"");
-    fab::SetMessage(p.cod_mensagem, kLocationUnknownFunction);
+    RefuseUnknownFunction("RTN50340", p.funcao, p.cod_mensagem, kLocationUnknownFunction);
     return 0;
   }
   LocationRow& r = ws.local;

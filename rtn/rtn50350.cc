@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ std::string OperatingSystemUser() {
 
 std::int16_t Run(Rtn50350Params& p) {
   if (!p.funcao.Equals("C")) {
-    fab::Report("RTN50350", "unknown function \"" + std::string(p.funcao.View()) +
-                                "\"; session user not given");
+    ReportUnknownFunction("RTN50350", p.funcao, "session user not given");
     return -1;
   }
   if (!p.cod_usuario.IsBlank()) {

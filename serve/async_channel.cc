@@ -30,7 +30,7 @@ void AsyncChannel::Finish(const Status& status, std::string text, const Received
 void AsyncChannel::Exchange(const nlohmann::json& message, std::chrono::milliseconds timeout,
                             Received done) {
   Status framed = socket_.is_open() ? FrameMessage(message, &out_)
-                                    : Status::Error("the session socket is closed");
+                                    : Status::IoError("the session socket is closed");
   if (!framed.ok()) {
     // Always from the loop, never inside the caller.
     asio::post(socket_.get_executor(), [done = std::move(done), framed] { done(framed, ""); });
@@ -40,7 +40,7 @@ void AsyncChannel::Exchange(const nlohmann::json& message, std::chrono::millisec
   asio::async_write(socket_, asio::buffer(out_),
                     [this, self, timeout, done = std::move(done)](error_code ec, std::size_t) {
                       if (ec) {
-                        done(Status::Error("the other side ended"), "");
+                        done(Status::IoError("the other side ended"), "");
                         return;
                       }
                       Receive(timeout, done);
@@ -50,7 +50,7 @@ void AsyncChannel::Exchange(const nlohmann::json& message, std::chrono::millisec
 void AsyncChannel::Receive(std::chrono::milliseconds timeout, Received done) {
   if (!socket_.is_open()) {
     asio::post(socket_.get_executor(), [done = std::move(done)] {
-      done(Status::Error("the session socket is closed"), "");
+      done(Status::IoError("the session socket is closed"), "");
     });
     return;
   }
@@ -71,14 +71,14 @@ void AsyncChannel::ReadHeader(Received done) {
   asio::async_read(socket_, asio::buffer(header_),
                    [this, self, done = std::move(done)](error_code ec, std::size_t) mutable {
                      if (ec) {
-                       Finish(Status::Error(timed_out_ ? "no message within the time allowed"
-                                                       : "the other side ended"),
+                       Finish(Status::IoError(timed_out_ ? "no message within the time allowed"
+                                                         : "the other side ended"),
                               "", done);
                        return;
                      }
                      const std::uint32_t size = FrameLength(header_);
                      if (size > kMaxMessageBytes) {
-                       Finish(Status::Error("a message larger than 16 MiB"), "", done);
+                       Finish(Status::InvalidInput("a message larger than 16 MiB"), "", done);
                        return;
                      }
                      in_.assign(size, '\0');
@@ -86,10 +86,11 @@ void AsyncChannel::ReadHeader(Received done) {
                          socket_, asio::buffer(in_),
                          [this, self, done = std::move(done)](error_code ec, std::size_t) {
                            if (ec) {
-                             Finish(Status::Error(timed_out_ ? "no message within the time allowed"
-                                                             : "the other side ended inside a "
-                                                               "message"),
-                                    "", done);
+                             Finish(
+                                 Status::IoError(timed_out_ ? "no message within the time allowed"
+                                                            : "the other side ended inside a "
+                                                              "message"),
+                                 "", done);
                              return;
                            }
                            Finish(Status::Ok(), std::move(in_), done);

@@ -30,15 +30,15 @@ Status ReadAll(int fd, char* bytes, std::size_t size, bool limited, Clock::time_
     const int ready = poll(&p, 1, Remaining(limited, deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0)
-      return Status::Error(std::string("waiting on the session socket: ") + std::strerror(errno));
-    if (ready == 0) return Status::Error("no message within the time allowed");
+      return Status::IoError(std::string("waiting on the session socket: ") + std::strerror(errno));
+    if (ready == 0) return Status::IoError("no message within the time allowed");
     const ssize_t n = read(fd, bytes + done, size - done);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n < 0)
-      return Status::Error(std::string("reading the session socket: ") + std::strerror(errno));
+      return Status::IoError(std::string("reading the session socket: ") + std::strerror(errno));
     if (n == 0)
-      return Status::Error(done == 0 && *nothing_read ? "the other side ended"
-                                                      : "the other side ended inside a message");
+      return Status::IoError(done == 0 && *nothing_read ? "the other side ended"
+                                                        : "the other side ended inside a message");
     done += static_cast<std::size_t>(n);
     *nothing_read = false;
   }
@@ -67,7 +67,7 @@ Channel& Channel::operator=(Channel&& other) noexcept {
 Status Channel::Pair(Channel* front, Channel* worker) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-    return Status::Error(std::string("creating a session socket: ") + std::strerror(errno));
+    return Status::IoError(std::string("creating a session socket: ") + std::strerror(errno));
   *front = Channel(fds[0]);
   *worker = Channel(fds[1]);
   return Status::Ok();
@@ -77,7 +77,7 @@ Status FrameMessage(const nlohmann::json& message, std::string* frame) {
   // Invalid UTF-8 is replaced rather than thrown on: texts are checked where
   // they enter.
   const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kMaxMessageBytes) return Status::Error("a message larger than 16 MiB");
+  if (text.size() > kMaxMessageBytes) return Status::InvalidInput("a message larger than 16 MiB");
   const auto size = static_cast<std::uint32_t>(text.size());
   frame->clear();
   frame->reserve(4 + text.size());
@@ -103,7 +103,7 @@ void Channel::Close() {
 }
 
 Status Channel::Send(const nlohmann::json& message) {
-  if (fd_ < 0) return Status::Error("the session socket is closed");
+  if (fd_ < 0) return Status::IoError("the session socket is closed");
   std::string frame;
   Status status = FrameMessage(message, &frame);
   if (!status.ok()) return status;
@@ -112,10 +112,10 @@ Status Channel::Send(const nlohmann::json& message) {
     const ssize_t n = send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      return Status::Error(errno == EPIPE || errno == ECONNRESET
-                               ? std::string("the other side ended")
-                               : std::string("writing the session socket: ") +
-                                     std::strerror(errno));
+      return Status::IoError(errno == EPIPE || errno == ECONNRESET
+                                 ? std::string("the other side ended")
+                                 : std::string("writing the session socket: ") +
+                                       std::strerror(errno));
     }
     done += static_cast<std::size_t>(n);
   }
@@ -127,12 +127,12 @@ Status Channel::Receive(nlohmann::json* message, int timeout_ms) {
   Status status = ReceiveText(&text, timeout_ms);
   if (!status.ok()) return status;
   *message = nlohmann::json::parse(text, nullptr, false);
-  if (message->is_discarded()) return Status::Error("a message that is not JSON");
+  if (message->is_discarded()) return Status::InvalidInput("a message that is not JSON");
   return Status::Ok();
 }
 
 Status Channel::ReceiveText(std::string* text, int timeout_ms) {
-  if (fd_ < 0) return Status::Error("the session socket is closed");
+  if (fd_ < 0) return Status::IoError("the session socket is closed");
   const bool limited = timeout_ms >= 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
   unsigned char header[4];
@@ -141,7 +141,7 @@ Status Channel::ReceiveText(std::string* text, int timeout_ms) {
                           &nothing_read);
   if (!status.ok()) return status;
   const std::uint32_t size = FrameLength(header);
-  if (size > kMaxMessageBytes) return Status::Error("a message larger than 16 MiB");
+  if (size > kMaxMessageBytes) return Status::InvalidInput("a message larger than 16 MiB");
   text->assign(size, '\0');
   return ReadAll(fd_, text->data(), text->size(), limited, deadline, &nothing_read);
 }

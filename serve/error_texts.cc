@@ -25,6 +25,8 @@ constexpr Entry kTexts[] = {
      "Muitas tentativas de entrada; espere alguns segundos e tente de novo."},
     {ErrorText::kUsersUnreadable, "error",
      "Não foi possível ler os usuários; tente de novo em instantes."},
+    {ErrorText::kProgramsUnreadable, "error",
+     "Não foi possível ler os programas; tente de novo em instantes."},
     {ErrorText::kSessionLimit, "error",
      "O servidor atingiu o limite de sessões abertas; tente mais tarde."},
     {ErrorText::kUserSessionLimit, "error",

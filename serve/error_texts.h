@@ -30,6 +30,7 @@ enum class ErrorText {
   kInvalidLogin,
   kTooManyTries,
   kUsersUnreadable,
+  kProgramsUnreadable,
   kSessionLimit,
   kUserSessionLimit,
   kWorkerNotStarted,

@@ -138,6 +138,9 @@ class Front {
   void Route(HttpRequest& req, Respond respond);
   HttpResponse File(const std::string& name);
   HttpResponse GetSession(const HttpRequest& req);
+  // What GET /api/session answers: the state, with the menu or the demo
+  // users; an error when the list could not be read.
+  HttpResponse SessionState(const HttpRequest& req, const Session& session);
   void Login(const HttpRequest& req, json& body, Respond respond);
   void Checked(const std::shared_ptr<Session>& old, const std::string& key, const User& user,
                bool accepted, const Respond& respond);
@@ -149,7 +152,8 @@ class Front {
   std::shared_ptr<Session> Authorized(const HttpRequest& req, const json& body, bool token_in_body,
                                       HttpResponse* refusal);
   std::string SetCookie(const std::string& token) const;
-  json Menu();
+  // The programs the menu lists; a read that failed is logged.
+  Status Menu(json* menu);
   bool DemoAllowed(const HttpRequest& req) const;
   int SessionsOf(const std::string& user) const;
 
@@ -214,15 +218,21 @@ std::string Front::SetCookie(const std::string& token) const {
   return cookie;
 }
 
-json Front::Menu() {
-  json menu = json::array();
-  for (const Program& program : store_.Programs()) {
-    const std::string id = Latin1ToUtf8(program.id);
-    menu.push_back({{"program", id},
-                    {"title", web_.Title(program.screenset, id)},
-                    {"screenset", Latin1ToUtf8(program.screenset)}});
+Status Front::Menu(json* menu) {
+  std::vector<Program> programs;
+  Status read = store_.Programs(&programs);
+  if (!read.ok()) {
+    Log("cannot read the programs: " + read.message());
+    return read;
   }
-  return menu;
+  *menu = json::array();
+  for (const Program& program : programs) {
+    const std::string id = Latin1ToUtf8(program.id);
+    menu->push_back({{"program", id},
+                     {"title", web_.Title(program.screenset, id)},
+                     {"screenset", Latin1ToUtf8(program.screenset)}});
+  }
+  return Status::Ok();
 }
 
 int Front::SessionsOf(const std::string& user) const {
@@ -270,18 +280,33 @@ HttpResponse Front::GetSession(const HttpRequest& req) {
     cookie = SetCookie(session->token);
   }
   session->Touch();
-  json body = {{"logged_in", session->logged_in()}, {"csrf", session->csrf}};
-  if (session->logged_in()) {
-    body["user"] = Latin1ToUtf8(session->user);
-    body["menu"] = Menu();
-  } else if (DemoAllowed(req)) {
-    json list = json::array();
-    for (const std::string& name : store_.DemoUsers()) list.push_back(Latin1ToUtf8(name));
-    body["demo_users"] = list;
-  }
-  HttpResponse response = Json(http::status::ok, body);
+  HttpResponse response = SessionState(req, *session);
   if (!cookie.empty()) response.set(http::field::set_cookie, cookie);
   return response;
+}
+
+HttpResponse Front::SessionState(const HttpRequest& req, const Session& session) {
+  json body = {{"logged_in", session.logged_in()}, {"csrf", session.csrf}};
+  if (session.logged_in()) {
+    body["user"] = Latin1ToUtf8(session.user);
+    if (!Menu(&body["menu"]).ok())
+      return Error(http::status::service_unavailable, ErrorText::kProgramsUnreadable);
+  } else if (DemoAllowed(req)) {
+    std::vector<std::string> names;
+    const Status read = store_.DemoUsers(&names);
+    if (!read.ok()) {
+      // The session's token still comes with it: a person with a password
+      // may log in without the list.
+      Log("cannot read the users: " + read.message());
+      json error = ErrorJson(ErrorText::kUsersUnreadable);
+      error["csrf"] = session.csrf;
+      return Json(http::status::service_unavailable, error);
+    }
+    json list = json::array();
+    for (const std::string& name : names) list.push_back(Latin1ToUtf8(name));
+    body["demo_users"] = list;
+  }
+  return Json(http::status::ok, body);
 }
 
 void Front::StartWorker(const std::shared_ptr<Session>& session,
@@ -312,14 +337,14 @@ void Front::StartWorker(const std::shared_ptr<Session>& session,
         if (result.ok()) {
           const ReplyHead reply = ReadReply(text);
           if (reply.type != "ready") {
-            result = Status::Error(reply.type == "failed"
-                                       ? "the worker failed: " + reply.text
-                                       : "the worker answered the greeting with something else");
+            result = Status::Refused(reply.type == "failed"
+                                         ? "the worker failed: " + reply.text
+                                         : "the worker answered the greeting with something else");
           }
         }
         if (!result.ok() || stopping_) {
           LetExit(session, stopping_ ? milliseconds(0) : kExitGrace);
-          if (result.ok()) result = Status::Error("the front is stopping");
+          if (result.ok()) result = Status::Refused("the front is stopping");
         }
         done(result);
       });
@@ -354,13 +379,13 @@ void Front::Login(const HttpRequest& req, json& body, Respond respond) {
   std::string name;
   NormalizeUserName(typed, &name);
   User user;
-  bool found = false;
-  const Status looked = store_.FindUser(name, &user, &found);
-  if (!looked.ok()) {
+  const Status looked = store_.FindUser(name, &user);
+  if (!looked.ok() && !looked.IsNotFound()) {
     throttle_.Abandoned(key);
     Log("cannot read the users: " + looked.message());
     return respond(Error(http::status::service_unavailable, ErrorText::kUsersUnreadable));
   }
+  const bool found = looked.ok();
   if (!found) user = User{};
   std::string password = StringMember(body, "password");
   // A demo user has no password, and may log in only from the machine
@@ -411,14 +436,19 @@ void Front::Checked(const std::shared_ptr<Session>& old, const std::string& key,
       Log(Describe(*session) + " could not start: " + started.message());
       return respond(Error(http::status::service_unavailable, ErrorText::kWorkerNotStarted));
     }
-    sessions_.Add(session);
-    session->Touch();
     Log(Describe(*session) + " started (worker pid " + std::to_string(session->worker->pid()) +
         ")");
+    json menu;
+    if (!Menu(&menu).ok()) {
+      EndSession(session, "the programs could not be read");
+      return respond(Error(http::status::service_unavailable, ErrorText::kProgramsUnreadable));
+    }
+    sessions_.Add(session);
+    session->Touch();
     HttpResponse response = Json(http::status::ok, {{"ok", true},
                                                     {"user", Latin1ToUtf8(session->user)},
                                                     {"csrf", session->csrf},
-                                                    {"menu", Menu()}});
+                                                    {"menu", menu}});
     response.set(http::field::set_cookie, SetCookie(session->token));
     respond(std::move(response));
   });

@@ -54,10 +54,12 @@ struct Program {
 class FrontStore {
  public:
   virtual ~FrontStore() = default;
-  // `found` false when there is no such user.
-  virtual Status FindUser(const std::string& name, User* user, bool* found) = 0;
-  virtual std::vector<std::string> DemoUsers() = 0;
-  virtual std::vector<Program> Programs() = 0;
+  // NotFound when there is no such user.
+  virtual Status FindUser(const std::string& name, User* user) = 0;
+  // The users without a password, by name.
+  virtual Status DemoUsers(std::vector<std::string>* names) = 0;
+  // The programs of the task register, by id.
+  virtual Status Programs(std::vector<Program>* programs) = 0;
 };
 
 // Serves until SIGTERM or SIGINT, then ends every session (each window runs

@@ -318,7 +318,7 @@ Status HttpServer::Listen(const std::string& host, int port, int* bound) {
   error_code ec;
   const asio::ip::address address =
       asio::ip::make_address(host == "localhost" ? "127.0.0.1" : host, ec);
-  if (ec) return Status::Error("cannot listen on " + host + ": not an IP address");
+  if (ec) return Status::InvalidInput("cannot listen on " + host + ": not an IP address");
   const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
   tcp::acceptor& acceptor = state_->acceptor;
   acceptor.open(endpoint.protocol(), ec);
@@ -330,8 +330,8 @@ Status HttpServer::Listen(const std::string& host, int port, int* bound) {
     Accept();
     return Status::Ok();
   }
-  return Status::Error("cannot listen on " + host + ":" + std::to_string(port) + ": " +
-                       ec.message());
+  return Status::IoError("cannot listen on " + host + ":" + std::to_string(port) + ": " +
+                         ec.message());
 }
 
 void HttpServer::Accept() {

@@ -5,7 +5,7 @@
 namespace fab::serve {
 
 Status InitializeCrypto() {
-  if (sodium_init() < 0) return Status::Error("libsodium could not be initialised");
+  if (sodium_init() < 0) return Status::IoError("libsodium could not be initialised");
   return Status::Ok();
 }
 
@@ -13,7 +13,7 @@ Status HashPassword(std::string_view password, std::string* hash) {
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return Status::Error("not enough memory to hash the password");
+    return Status::IoError("not enough memory to hash the password");
   *hash = out;
   return Status::Ok();
 }

@@ -108,20 +108,20 @@ Status ParseHello(const json& message, HelloMessage* hello) {
       !TextMember(message, "level", 1, &hello->level, &why) ||
       !TextMember(message, "company", 2, &hello->company, &why) ||
       !TextMember(message, "unit", 8, &hello->unit, &why))
-    return Status::Error("hello: " + why);
-  if (hello->user.empty()) return Status::Error("hello: no user");
+    return Status::InvalidInput("hello: " + why);
+  if (hello->user.empty()) return Status::InvalidInput("hello: no user");
   return Status::Ok();
 }
 
 Status ParseOpen(const json& message, std::size_t key_width, OpenMessage* open) {
   std::string why;
   if (!TextMember(message, "program", 8, &open->program, &why))
-    return Status::Error("open: " + why);
+    return Status::InvalidInput("open: " + why);
   if (!IsProgramId(open->program))
-    return Status::Error("open: a program id is 1 to 8 capital letters and digits");
+    return Status::InvalidInput("open: a program id is 1 to 8 capital letters and digits");
   if (!TextMember(message, "option", 1, &open->option, &why) ||
       !TextMember(message, "key", key_width, &open->key, &why))
-    return Status::Error("open: " + why);
+    return Status::InvalidInput("open: " + why);
   return Status::Ok();
 }
 
@@ -129,15 +129,15 @@ Status ParseAnswer(const json& message, AnswerMessage* answer) {
   const auto close = message.find("close");
   answer->close = false;
   if (close != message.end() && !close->is_null()) {
-    if (!close->is_boolean()) return Status::Error("answer: close is true or false");
+    if (!close->is_boolean()) return Status::InvalidInput("answer: close is true or false");
     answer->close = close->get<bool>();
   }
   std::string why;
   if (!TextMember(message, "action", 1, &answer->action, &why) ||
       !TextMember(message, "event", 18, &answer->event, &why))
-    return Status::Error("answer: " + why);
+    return Status::InvalidInput("answer: " + why);
   if (!answer->close && answer->action.size() != 1)
-    return Status::Error("answer: the action is one character");
+    return Status::InvalidInput("answer: the action is one character");
   const auto fields = message.find("fields");
   answer->fields = fields != message.end() ? *fields : json();
   return Status::Ok();

@@ -57,7 +57,7 @@ std::pair<json, json> Table(const RecordField& field, const char* at) {
 }
 
 Status Refuse(std::string_view name, const std::string& why) {
-  return Status::Error(std::string(name) + ": " + why);
+  return Status::InvalidInput(std::string(name) + ": " + why);
 }
 
 std::string CharacterCount(std::size_t count, std::size_t width) {
@@ -166,7 +166,7 @@ void DescribeRecord(const RecordView& record, json* message) {
 
 Status ApplyAnswerFields(const json& fields, const RecordView& record) {
   if (fields.is_null()) return Status::Ok();
-  if (!fields.is_object()) return Status::Error(TextOf(ErrorText::kFieldsNotObject));
+  if (!fields.is_object()) return Status::InvalidInput(TextOf(ErrorText::kFieldsNotObject));
   std::vector<std::pair<const RecordField*, std::string>> pending;
   for (const auto& [name, value] : fields.items()) {
     const RecordField* field = record.Find(name);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "serve/error_texts.h"
 #include "serve/web_files.h"
 
 namespace fab::serve {
@@ -112,9 +113,9 @@ ScreensetInputs ReadScreensetInputs(const std::string& web_dir, std::string_view
   return FromFile(file);
 }
 
-std::string TakeDeclaredFields(const ScreensetInputs& inputs, const json& fields, json* taken) {
+Status TakeDeclaredFields(const ScreensetInputs& inputs, const json& fields, json* taken) {
   *taken = fields;
-  if (!fields.is_object()) return "";
+  if (!fields.is_object()) return Status::Ok();
   std::string undeclared;
   for (auto& [name, value] : taken->items()) {
     if (inputs.names.count(name) == 0) {
@@ -123,7 +124,8 @@ std::string TakeDeclaredFields(const ScreensetInputs& inputs, const json& fields
       value = Capitals(value.get<std::string>());
     }
   }
-  return undeclared;
+  if (undeclared.empty()) return Status::Ok();
+  return Status::Refused(undeclared + ": " + TextOf(ErrorText::kOnlyShown));
 }
 
 }  // namespace fab::serve

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/base/status.h"
+
 namespace fab::serve {
 
 struct ScreensetInputs {
@@ -27,10 +29,10 @@ struct ScreensetInputs {
 ScreensetInputs ReadScreensetInputs(const std::string& web_dir, std::string_view screenset);
 
 // The fields of an answer as the window takes them, into `taken`: "upper"
-// ones in capitals. Returns the first field the screenset does not let the
-// answer set, or "" when there is none.
-std::string TakeDeclaredFields(const ScreensetInputs& inputs, const nlohmann::json& fields,
-                               nlohmann::json* taken);
+// ones in capitals. Refused, naming the first field the screenset does not
+// let the answer set, when there is one.
+Status TakeDeclaredFields(const ScreensetInputs& inputs, const nlohmann::json& fields,
+                          nlohmann::json* taken);
 
 }  // namespace fab::serve
 

@@ -198,9 +198,10 @@ Status Worker::Hello(const json& message) {
   if (connect.empty()) {
     // Opening a missing SQLite file would create an empty database.
     struct stat info {};
-    if (db.empty()) return Status::Error("hello: neither a connection string nor a database file");
+    if (db.empty())
+      return Status::InvalidInput("hello: neither a connection string nor a database file");
     if (lstat(db.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
-      return Status::Error("the database file " + db + " does not exist or is not a database");
+      return Status::NotFound("the database file " + db + " does not exist or is not a database");
   }
   host::ConnectionOptions options;
   options.connection_string = connect;
@@ -212,8 +213,8 @@ Status Worker::Hello(const json& message) {
   const std::size_t tables = db::SchemaTables().size();
   const int present = db::CountSchemaTables(connection_.connection());
   if (present != static_cast<int>(tables)) {
-    return Status::Error(connection_.description() + " holds " + std::to_string(present) +
-                         " of the " + std::to_string(tables) + " fabrica tables");
+    return Status::Database(connection_.description() + " holds " + std::to_string(present) +
+                            " of the " + std::to_string(tables) + " fabrica tables");
   }
   return Status::Ok();
 }
@@ -302,15 +303,15 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
         continue;
       }
       json taken;
-      const std::string undeclared = TakeDeclaredFields(
-          InputsOf(MessageText(control.nome_tela.View())), answer.fields, &taken);
+      const Status declared = TakeDeclaredFields(InputsOf(MessageText(control.nome_tela.View())),
+                                                 answer.fields, &taken);
       // The record's own refusals come first; a field the window only shows
       // is refused after, with the record put back as it was.
       const std::string before(record.bytes, record.size);
       Status applied = ApplyAnswerFields(taken, record);
-      if (applied.ok() && !undeclared.empty()) {
+      if (applied.ok() && !declared.ok()) {
         std::memcpy(record.bytes, before.data(), before.size());
-        applied = Status::Error(undeclared + ": " + TextOf(ErrorText::kOnlyShown));
+        applied = declared;
       }
       if (!applied.ok()) {
         refused = applied.message();

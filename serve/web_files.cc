@@ -38,13 +38,13 @@ const char* PageFileType(const std::string& name) {
 
 Status ReadRegularFile(const std::string& path, std::size_t limit, std::string* content) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Status::Error("cannot open " + path + ": " + std::strerror(errno));
+  if (fd < 0) return Status::IoError("cannot open " + path + ": " + std::strerror(errno));
   struct stat info {};
   Status status;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    status = Status::Error(path + " is not a regular file");
+    status = Status::InvalidInput(path + " is not a regular file");
   } else if (static_cast<std::size_t>(info.st_size) > limit) {
-    status = Status::Error(path + " is too large");
+    status = Status::InvalidInput(path + " is too large");
   } else {
     content->assign(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t done = 0;

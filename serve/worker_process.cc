@@ -46,7 +46,7 @@ WorkerProcess::~WorkerProcess() {
 }
 
 Status WorkerProcess::Start(const std::vector<std::string>& command) {
-  if (command.empty()) return Status::Error("no worker command");
+  if (command.empty()) return Status::InvalidInput("no worker command");
   Channel worker;
   Status status = Channel::Pair(&channel_, &worker);
   if (!status.ok()) return status;
@@ -55,7 +55,7 @@ Status WorkerProcess::Start(const std::vector<std::string>& command) {
   Channel moved;
   if (fd == kWorkerFd) {
     moved = Channel(fcntl(fd, F_DUPFD_CLOEXEC, kWorkerFd + 1));
-    if (!moved.open()) return Status::Error(std::string("dup: ") + std::strerror(errno));
+    if (!moved.open()) return Status::IoError(std::string("dup: ") + std::strerror(errno));
     fd = moved.fd();
   }
 
@@ -91,7 +91,7 @@ Status WorkerProcess::Start(const std::vector<std::string>& command) {
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     channel_.Close();
-    return Status::Error("cannot start the worker " + command[0] + ": " + std::strerror(rc));
+    return Status::IoError("cannot start the worker " + command[0] + ": " + std::strerror(rc));
   }
   pid_ = pid;
   return Status::Ok();

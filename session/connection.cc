@@ -54,12 +54,12 @@ Status Connection::Open(const ConnectionOptions& options) {
   if (connection_string.empty()) {
     if (options.sqlite_file.find(';') != std::string::npos ||
         options.sqlite_file.find('{') != std::string::npos)
-      return Status::Error("the database file name may not hold ';' or '{'");
+      return Status::InvalidInput("the database file name may not hold ';' or '{'");
     const DatabaseFile before = LookAtDatabaseFile(options.sqlite_file);
     // A symlink, a device or a FIFO is never opened as the database.
     if (before == DatabaseFile::kNotAFile)
-      return Status::Error("the database file " + options.sqlite_file +
-                           " is not a regular file (a symlink, a folder or a device)");
+      return Status::InvalidInput("the database file " + options.sqlite_file +
+                                  " is not a regular file (a symlink, a folder or a device)");
     fresh_default = options.create_default && before != DatabaseFile::kFilled;
     created_file = before == DatabaseFile::kAbsent;
     connection_string = "DRIVER=SQLite3;Database=" + options.sqlite_file + ";Timeout=10000";
@@ -70,13 +70,15 @@ Status Connection::Open(const ConnectionOptions& options) {
   }
   if (kind.empty()) kind = InferKind(connection_string);
   if (kind.empty())
-    return Status::Error("cannot tell the database kind from the driver; give --kind KIND");
-  if (kind.size() > 15) return Status::Error("database kind longer than 15 characters: " + kind);
+    return Status::InvalidInput("cannot tell the database kind from the driver; give --kind KIND");
+  if (kind.size() > 15)
+    return Status::InvalidInput("database kind longer than 15 characters: " + kind);
 
   std::int32_t env = 0;
   std::int32_t conn = 0;
   if (fab_connect(connection_string.c_str(), &env, &conn) != 0)
-    return Status::Error("cannot connect to " + description_ + " (the driver's reason is above)");
+    return Status::Database("cannot connect to " + description_ +
+                            " (the driver's reason is above)");
   environment_.Set(env);
   connection_.Set(conn);
   kind_.Set(kind);
@@ -87,7 +89,7 @@ Status Connection::Open(const ConnectionOptions& options) {
     if (!status.ok()) {
       Close();
       if (created_file) std::remove(options.sqlite_file.c_str());
-      return Status::Error("cannot create " + options.sqlite_file + ": " + status.message());
+      return Status::Database("cannot create " + options.sqlite_file + ": " + status.message());
     }
   }
   return Status::Ok();

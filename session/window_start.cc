@@ -19,8 +19,8 @@ Status LookUpWindow(const Connection& connection, std::string_view program, std:
   *path = Text<40>();
   sytasks(funcao, caller, target, *path, user_code, code, env, conn);
   if (HasMessage(code) || path->IsBlank()) {
-    return Status::Error(std::string(program) + " is not in the task register (message " +
-                         std::string(code.View()) + ")");
+    return Status::NotFound(std::string(program) + " is not in the task register (message " +
+                            std::string(code.View()) + ")");
   }
   return Status::Ok();
 }

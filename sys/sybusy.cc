@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 #include "frame/window/screen_services.h"
 #include "sys/window_services.h"
 
@@ -19,7 +20,7 @@ extern "C" __attribute__((visibility("default"))) std::int16_t SYBUSY(std::int32
   if (funcao.Equals("S") || funcao.Equals("N")) {
     fab::Screen().Busy(funcao.Equals("S"), number);
   } else {
-    fab::Report("SYBUSY", "unknown function \"" + std::string(funcao.View()) + "\"");
+    ReportUnknownFunction("SYBUSY", funcao);
   }
   return 0;
 }

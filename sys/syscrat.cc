@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/base/report.h"
+#include "frame/call/unknown_function.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
 
@@ -79,8 +80,7 @@ std::int16_t Run(SyscratParams& p) {
   const bool store = p.funcao.Equals("G");
   const bool load = p.funcao.Equals("L");
   if (!clear && !store && !load) {
-    fab::Report("SYSCRAT", "unknown function \"" + std::string(p.funcao.View()) +
-                               "\"; nothing stored or cleared");
+    ReportUnknownFunction("SYSCRAT", p.funcao, "nothing stored or cleared");
     return 0;
   }
   if (!clear && p.seq_temp.Get() < 0) {

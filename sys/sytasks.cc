@@ -10,6 +10,7 @@
 #include "frame/base/clock.h"
 #include "frame/base/report.h"
 #include "frame/call/module.h"
+#include "frame/call/unknown_function.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
 #include "sys/window_services.h"
@@ -85,7 +86,7 @@ std::int16_t Run(SytasksParams& p) {
   } else if (p.funcao_tarefa.Equals("E")) {
     WriteLog(db, p);
   } else {
-    fab::Report("SYTASKS", "unknown function \"" + std::string(p.funcao_tarefa.View()) + "\"");
+    ReportUnknownFunction("SYTASKS", p.funcao_tarefa);
   }
   return 0;
 }

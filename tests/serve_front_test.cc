@@ -490,6 +490,53 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   EXPECT_EQ(StopFront(), 0);
 }
 
+// A list the front cannot read is an error, never an empty list: the demo
+// users without the users table, the menu without the task register.
+TEST_P(ServeFrontTest, AListThatCannotBeReadIsAnErrorNotAnEmptyList) {
+  constexpr const char* kUsersUnread =
+      "Não foi possível ler os usuários; tente de novo em instantes.";
+  constexpr const char* kProgramsUnread =
+      "Não foi possível ler os programas; tente de novo em instantes.";
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  {
+    fab::test::HiddenTable users(database(), "GRLAUSUA");
+    Browser browser(port);
+    Answer start = browser.Start();
+    EXPECT_EQ(start.status, 503) << start.text;
+    EXPECT_EQ(start.body["type"], "error") << start.text;
+    EXPECT_EQ(start.body["text"], kUsersUnread) << start.text;
+    EXPECT_TRUE(start.body.contains("csrf")) << start.text;
+    EXPECT_FALSE(start.body.contains("demo_users")) << start.text;
+  }
+  Browser browser(port);
+  ASSERT_EQ(browser.Start().status, 200);
+  {
+    fab::test::HiddenTable programs(database(), "GRLATASK");
+    Answer login = browser.Login("ANA");
+    EXPECT_EQ(login.status, 503) << login.text;
+    EXPECT_EQ(login.body, json({{"type", "error"}, {"text", kProgramsUnread}})) << login.text;
+  }
+  ASSERT_EQ(browser.Start().status, 200);
+  ASSERT_EQ(browser.Login("ANA").status, 200);
+  {
+    fab::test::HiddenTable programs(database(), "GRLATASK");
+    Answer session = browser.Get("/api/session");
+    EXPECT_EQ(session.status, 503) << session.text;
+    EXPECT_EQ(session.body, json({{"type", "error"}, {"text", kProgramsUnread}})) << session.text;
+  }
+  EXPECT_EQ(browser.Get("/api/session").body["menu"].size(), 6U);
+  EXPECT_TRUE(Contains(front_->err(), "cannot read the users: the users table could not be read"))
+      << front_->err();
+  EXPECT_TRUE(
+      Contains(front_->err(), "cannot read the programs: the task register could not be read"))
+      << front_->err();
+  // A run that met database errors says so when it ends.
+  EXPECT_EQ(StopFront(), 1);
+  EXPECT_TRUE(Contains(front_->err(), "database or file errors were reported during this run"))
+      << front_->err();
+}
+
 TEST_P(ServeFrontTest, OpenHandsTheWorkerTheCallersOptionAndKey) {
   const int port = StartFront();
   ASSERT_GT(port, 0) << front_->err();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "frame/base/redaction.h"
 
@@ -16,6 +17,7 @@ struct Reports {
   std::deque<std::string> lines;
   std::uint64_t count = 0;
   std::uint64_t failures = 0;
+  std::vector<std::uint64_t*> tallies;  // of the live FailureTally objects
   bool quiet = false;
 };
 
@@ -31,7 +33,10 @@ void Keep(std::string_view source, std::string_view text, bool failure) {
   line.append(source).append(": ").append(text);
   line = RedactConnectionString(line);
   std::lock_guard<std::mutex> lock(r.mu);
-  if (failure) ++r.failures;
+  if (failure) {
+    ++r.failures;
+    for (std::uint64_t* tally : r.tallies) ++*tally;
+  }
   if (!r.quiet) std::fprintf(stderr, "%s\n", line.c_str());
   r.lines.push_back(std::move(line));
   if (r.lines.size() > kKept) r.lines.pop_front();
@@ -52,6 +57,24 @@ std::uint64_t FailureCount() {
   Reports& r = TheReports();
   std::lock_guard<std::mutex> lock(r.mu);
   return r.failures;
+}
+
+FailureTally::FailureTally() {
+  Reports& r = TheReports();
+  std::lock_guard<std::mutex> lock(r.mu);
+  r.tallies.push_back(&count_);
+}
+
+FailureTally::~FailureTally() {
+  Reports& r = TheReports();
+  std::lock_guard<std::mutex> lock(r.mu);
+  std::erase(r.tallies, &count_);
+}
+
+std::uint64_t FailureTally::count() const {
+  Reports& r = TheReports();
+  std::lock_guard<std::mutex> lock(r.mu);
+  return count_;
 }
 
 std::uint64_t ReportCount() {

@@ -25,6 +25,22 @@ std::uint64_t ReportCount();
 // How many of them were failures (ReportFailure).
 std::uint64_t FailureCount();
 
+// Counts the failures (ReportFailure) reported while it lives, from any
+// thread: how a host learns how many errors a job it ran met when the job's
+// own edge (a module's return code) cannot carry the number. Tallies nest.
+class FailureTally {
+ public:
+  FailureTally();
+  ~FailureTally();
+  FailureTally(const FailureTally&) = delete;
+  FailureTally& operator=(const FailureTally&) = delete;
+
+  std::uint64_t count() const;
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
 // The most recent reported lines, oldest first (at most the last 256).
 std::vector<std::string> RecentReports();
 

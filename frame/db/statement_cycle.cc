@@ -62,7 +62,14 @@ void ClearJournal() {
 }
 
 void DbSession::ReportFailure(Binary4& handle_comando) {
+  ++failures_;
   status_ = sysqler_(handle_comando, ambiente_odbc_, conexao_odbc_);
+}
+
+void DbSession::RefuseStatement(const std::string& why) {
+  ++failures_;
+  fab::ReportFailure("fabrica", why);
+  status_ = SQL_ERROR;
 }
 
 void DbSession::SetAutocommit(SQLULEN value) {
@@ -115,8 +122,7 @@ bool StatementCycle::Begin() {
 // when the execution was accepted.
 bool StatementCycle::Send(const char* text, const std::string& refusal, bool change) {
   if (!refusal.empty()) {
-    ReportFailure("fabrica", refusal);
-    db_.status() = SQL_ERROR;
+    db_.RefuseStatement(refusal);
     execute_result_ = SQL_ERROR;
     return false;
   }

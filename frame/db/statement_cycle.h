@@ -57,6 +57,10 @@ class DbSession {
 
   // Hands a failure to SYSQLER; its return code becomes the current one.
   void ReportFailure(Binary4& handle_comando);
+  // A text that must not be sent: reported, and the current code an error.
+  void RefuseStatement(const std::string& why);
+  // How many failures this session met (reported or refused).
+  std::uint32_t failures() const { return failures_; }
 
   // The transaction bracket: autocommit off before the first change, then
   // commit (result not tested) and autocommit back on. There is no rollback.
@@ -80,6 +84,7 @@ class DbSession {
   Binary4& conexao_odbc_;
   CallSite& sysqler_;
   std::int16_t& status_;
+  std::uint32_t failures_ = 0;
 };
 
 // One column's field in the row area.

@@ -29,7 +29,7 @@ Status OnServer(const std::string& statement) {
   Binary4 environment;
   Binary4 connection;
   if (!Connect(PostgresServer() + ";Database=postgres", &environment, &connection))
-    return Status::Error("cannot connect to the FABRICA_TEST_PG server");
+    return Status::Database("cannot connect to the FABRICA_TEST_PG server");
   Status status = db::Execute(connection, statement);
   fab_disconnect(environment.Get(), connection.Get());
   return status;
