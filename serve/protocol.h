@@ -42,8 +42,9 @@ struct OpenMessage {
 };
 
 // "answer": the event raised on the window's screen, the fields the person
-// set (an object of UTF-8 texts, or null), or the window closed.
-struct AnswerMessage {
+// set (an object of UTF-8 texts, or null), or the window closed. (Its
+// implicit members may throw as far as clang-tidy sees: json's do.)
+struct AnswerMessage {  // NOLINT(bugprone-exception-escape)
   std::string action;
   std::string event;
   bool close = false;
