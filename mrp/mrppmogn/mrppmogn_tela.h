@@ -13,6 +13,7 @@
 
 #include "frame/base/fields.h"
 #include "frame/base/record.h"
+#include "mrp/mrpvmogn/mrpvmogn.h"
 
 #define MRPPMOGN_TELA(X)                                                \
   X(inicio, "", fab::Digits<2>)                                         \
@@ -23,23 +24,7 @@
   X(acao_tela, "ACAO-TELA", fab::Text<1>)                               \
   X(evento_tela, "EVENTO-TELA", fab::Text<18>)                          \
   X(cod_mensagem, "COD-MENSAGEM", fab::CodMensagem)                     \
-  X(cod_item, "COD-ITEM", fab::Text<16>)                                \
-  X(revisao, "REVISAO", fab::Text<2>)                                   \
-  X(descricao, "DESCRICAO", fab::Text<55>)                              \
-  X(unid_medida, "UNID-MEDIDA", fab::Text<4>)                           \
-  X(procedencia, "PROCEDENCIA", fab::Text<1>)                           \
-  X(prz_entrega, "PRZ-ENTREGA", fab::Digits<4>)                         \
-  X(ciclo_fab, "CICLO-FAB", fab::Digits<4>)                             \
-  X(lt_economico, "LT-ECONOMICO", fab::Digits<11, 3>)                   \
-  X(ped_multiplo, "PED-MULTIPLO", fab::Digits<11, 3>)                   \
-  X(qtd_fabricar, "QTD-FABRICAR", fab::Digits<11, 3>)                   \
-  X(cod_aplicacao, "COD-APLICACAO", fab::Text<15>)                      \
-  X(cod_projeto, "COD-PROJETO", fab::Text<50>)                          \
-  X(cod_referencia, "COD-REFERENCIA", fab::Text<15>)                    \
-  X(data_nec, "DATA-NEC", fab::Digits<8>)                               \
-  X(cod_eng_a, "COD-ENG-A", fab::Text<2>)                               \
-  X(cod_eng_b, "COD-ENG-B", fab::Text<15>)                              \
-  X(cod_eng_c, "COD-ENG-C", fab::Text<15>)                              \
+  MRPVMOGN_ITEM_FIELDS(X)                                               \
   X(ind_estrutura, "IND-ESTRUTURA", fab::Text<1>)                       \
   X(tipo_proc, "TIPO-PROC", fab::Text<1>)                               \
   X(aplica_lote_eco, "APLICA-LOTE-ECO", fab::Text<1>)                   \

@@ -55,26 +55,31 @@ inline constexpr const char* kMrpvmognWindowName = "WIN-MRPPMOGN      ";
 // Either list is full: the run stops there.
 inline constexpr const char* kMrpvmognListFull = "00597";
 
+// The item, its quantities and references: the run of fields the generation
+// window keeps in its record in the same order as the engine takes them.
+#define MRPVMOGN_ITEM_FIELDS(X)                       \
+  X(cod_item, "COD-ITEM", fab::Text<16>)              \
+  X(revisao, "REVISAO", fab::Text<2>)                 \
+  X(descricao, "DESCRICAO", fab::Text<55>)            \
+  X(unid_medida, "UNID-MEDIDA", fab::Text<4>)         \
+  X(procedencia, "PROCEDENCIA", fab::Text<1>)         \
+  X(prz_entrega, "PRZ-ENTREGA", fab::Digits<4>)       \
+  X(ciclo_fab, "CICLO-FAB", fab::Digits<4>)           \
+  X(lt_economico, "LT-ECONOMICO", fab::Digits<11, 3>) \
+  X(ped_multiplo, "PED-MULTIPLO", fab::Digits<11, 3>) \
+  X(qtd_fabricar, "QTD-FABRICAR", fab::Digits<11, 3>) \
+  X(cod_aplicacao, "COD-APLICACAO", fab::Text<15>)    \
+  X(cod_projeto, "COD-PROJETO", fab::Text<50>)        \
+  X(cod_referencia, "COD-REFERENCIA", fab::Text<15>)  \
+  X(data_nec, "DATA-NEC", fab::Digits<8>)             \
+  X(cod_eng_a, "COD-ENG-A", fab::Text<2>)             \
+  X(cod_eng_b, "COD-ENG-B", fab::Text<15>)            \
+  X(cod_eng_c, "COD-ENG-C", fab::Text<15>)
+
 #define MRPVMOGN_PARAMETERS(X)                         \
   X(origem_chamada, "ORIGEM-CHAMADA", fab::Text<18>)   \
   X(num_op_consulta, "NUM-OP-CONSULTA", fab::Text<10>) \
-  X(cod_item, "COD-ITEM", fab::Text<16>)               \
-  X(revisao, "REVISAO", fab::Text<2>)                  \
-  X(descricao, "DESCRICAO", fab::Text<55>)             \
-  X(unid_medida, "UNID-MEDIDA", fab::Text<4>)          \
-  X(procedencia, "PROCEDENCIA", fab::Text<1>)          \
-  X(prz_entrega, "PRZ-ENTREGA", fab::Digits<4>)        \
-  X(ciclo_fab, "CICLO-FAB", fab::Digits<4>)            \
-  X(lt_economico, "LT-ECONOMICO", fab::Digits<11, 3>)  \
-  X(ped_multiplo, "PED-MULTIPLO", fab::Digits<11, 3>)  \
-  X(qtd_fabricar, "QTD-FABRICAR", fab::Digits<11, 3>)  \
-  X(cod_aplicacao, "COD-APLICACAO", fab::Text<15>)     \
-  X(cod_projeto, "COD-PROJETO", fab::Text<50>)         \
-  X(cod_referencia, "COD-REFERENCIA", fab::Text<15>)   \
-  X(data_nec, "DATA-NEC", fab::Digits<8>)              \
-  X(cod_eng_a, "COD-ENG-A", fab::Text<2>)              \
-  X(cod_eng_b, "COD-ENG-B", fab::Text<15>)             \
-  X(cod_eng_c, "COD-ENG-C", fab::Text<15>)             \
+  MRPVMOGN_ITEM_FIELDS(X)                              \
   X(ignora_erro_eng, "IGNORA-ERRO-ENG", fab::Text<1>)  \
   X(ind_estrutura, "IND-ESTRUTURA", fab::Text<1>)      \
   X(ind_planej_86, "IND-PLANEJ-86", fab::Text<1>)      \
