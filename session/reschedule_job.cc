@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kDeepest = 30;        // the module walks no deeper
 constexpr int kCalendarMargin = 3;  // days shown around the dates of a result
+constexpr std::size_t kRequestNameWidth = sizeof(MrppevdtParams::Values::arq_pedido);
 
 // An event as on file, with the day numbers of its dates.
 struct EventRow {
@@ -426,6 +427,10 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
   std::string request_file = asked.request_file;
   OwnFile temporary_request;
   OwnFile temporary_flag;
+  // The module is given the request file's name in a field of its own width.
+  if (request_file.size() > kRequestNameWidth)
+    return Status::InvalidInput("request file " + request_file + ": its name is longer than " +
+                                std::to_string(kRequestNameWidth) + " characters");
   if (!request_file.empty()) {
     std::string record;
     const FileStatus status = ReadFirstRecord(request_file, sizeof(request), &record);
@@ -442,9 +447,16 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
     if (forecast.empty()) forecast = ReadForecast(reader, company, unit, request);
     if (forecast.size() != 8 || !IsValidClockSetting(forecast))
       return Status::NotFound("the schedule line has no forecast delivery date on file");
+    if (flag_file.size() > sizeof(request.arq_sinal))
+      return Status::InvalidInput("completion-flag file " + flag_file +
+                                  ": its name is longer than " +
+                                  std::to_string(sizeof(request.arq_sinal)) + " characters");
     request = RequestFrom(asked, flag_file, forecast);
     temporary_request.Take(TemporaryFile("fabrica-request"));
     request_file = temporary_request.path();
+    if (request_file.size() > kRequestNameWidth)
+      return Status::IoError("cannot write the request file: " + request_file +
+                             " is a longer name than the job takes (set TMPDIR shorter)");
     std::ofstream out(request_file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&request), sizeof(request));
     out << '\n';
