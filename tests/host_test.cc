@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -684,6 +685,20 @@ class DemoDatabaseTest : public HostTestWith<DbKind> {
     EXPECT_EQ(r.status, 0) << r.Describe();
     return env;
   }
+  // The demo database's connection string.
+  std::string ConnectionString(const EnvChanges& env) const {
+    for (const auto& [name, value] : env)
+      if (name == "FABRICA_CONNECT") return *value;
+    return SqliteString(InFolder("fabrica.db"));
+  }
+  // A connection of the test's own to it, as the session library opens one.
+  void Open(const EnvChanges& env, fab::host::Connection* c) const {
+    fab::host::ConnectionOptions options;
+    options.connection_string = ConnectionString(env);
+    options.create_default = false;
+    const fab::Status status = c->Open(options);
+    ASSERT_TRUE(status.ok()) << status.message();
+  }
 };
 
 // A data service runs as its window runs it, on the demo stock of ALM-01.
@@ -1222,11 +1237,6 @@ class RescheduleJobTest : public DemoDatabaseTest {
     r.root = line.root;
     return r;
   }
-  std::string ConnectionString(const EnvChanges& env) const {
-    for (const auto& [name, value] : env)
-      if (name == "FABRICA_CONNECT") return *value;
-    return SqliteString(InFolder("fabrica.db"));
-  }
   // An event's start, end and limit on file as YYYY-MM-DD, space apart.
   static std::string EventOnFile(const fab::host::Connection& c, const std::string& event) {
     std::string dates;
@@ -1263,13 +1273,6 @@ class RescheduleJobTest : public DemoDatabaseTest {
       rows.push_back(fab::host::ShownDate(e.after.start) + " " + fab::host::ShownDate(e.after.end) +
                      " " + fab::host::ShownDate(e.after.limit));
     return rows;
-  }
-  void Open(const EnvChanges& env, fab::host::Connection* c) const {
-    fab::host::ConnectionOptions options;
-    options.connection_string = ConnectionString(env);
-    options.create_default = false;
-    const fab::Status status = c->Open(options);
-    ASSERT_TRUE(status.ok()) << status.message();
   }
 };
 
@@ -1582,6 +1585,119 @@ TEST_P(GenerateTest, AnOrderLostWithTheConnectionIsNotPrinted) {
 }
 
 FAB_INSTANTIATE_DB_TEST(GenerateTest);
+
+// The JSON of a generation against the orders on file: each order's item,
+// dates and parent link, the merged order with both its parents, the
+// refusals with their texts and the order they were needed for.
+struct GenerationJsonCase {
+  const char* name;
+  const char* item;
+  std::vector<std::string> options;
+  std::vector<std::string> items;                 // of the orders, by number
+  std::vector<int> levels;                        // of the orders, by number
+  std::vector<std::vector<std::string>> parents;  // by index among the orders
+  std::vector<std::vector<std::string>> refused;  // item, parent index ("" none), text
+};
+
+class GenerationJsonTest : public DemoDatabaseTest {
+ protected:
+  static std::string Column(const fab::host::Connection& c, const char* column,
+                            const std::string& order) {
+    std::string value = fab::test::QueryOne(
+        c.connection(), std::string("SELECT ") + column +
+                            " FROM CPRAOPSF WHERE AOPSF_NUM_OP = " + fab::test::Lit(order, 10));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    return value;
+  }
+  static std::string Dashed(const std::string& ymd) {
+    return ymd.substr(0, 4) + "-" + ymd.substr(4, 2) + "-" + ymd.substr(6);
+  }
+};
+
+TEST_P(GenerationJsonTest, TheOrdersTheirParentsAndTheRefusalsAsOnFile) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const std::vector<GenerationJsonCase> cases = {
+      {"routine",
+       "GB-1000",
+       {},
+       {"GB-1000", "GB-2100", "GB-2200", "GB-3100", "GB-3100", "GB-3200"},
+       {1, 2, 2, 3, 3, 3},
+       {{}, {"0"}, {"0"}, {"1"}, {"2"}, {"2"}},
+       {{"GB-2300", "0", "Componente com documento inativo"}}},
+      {"engine merging",
+       "GB-1000",
+       {"--merge", "--lot", "--multiple"},
+       {"GB-1000", "GB-2100", "GB-2200", "GB-3100", "GB-3200"},
+       {1, 2, 2, 3, 3},
+       {{}, {"0"}, {"0"}, {"1", "2"}, {"2"}},
+       {}},
+      {"engine loop",
+       "GL-5000",
+       {"--engine"},
+       {"GL-5000", "GL-5100"},
+       {1, 2},
+       {{}, {"0"}},
+       {{"GL-5000", "1", "Componente necessita de si mesmo pela estrutura (ciclo)"}}},
+  };
+  for (const GenerationJsonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EnvChanges env = DemoDatabase();
+    std::vector<std::string> args = {"generate", "--item", c.item,       "--quantity",
+                                     "3",        "--need", "2027-06-30", "--json"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome r = Fabrica(args, env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(r.err, "") << r.Describe();
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.Describe();
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "stdout is not one JSON object: " << r.Describe();
+    EXPECT_EQ(j["mode"], c.options.empty() ? "routine" : "engine");
+    EXPECT_EQ(j["merge"], !c.options.empty() && c.options[0] == "--merge");
+    EXPECT_EQ(j["request"]["revision"], "A");
+    EXPECT_EQ(j["message"]["code"], "00000");
+    EXPECT_EQ(j["errors"], 0);
+    const nlohmann::json& orders = j["orders"];
+    ASSERT_EQ(orders.size(), c.items.size()) << j.dump(1);
+    fab::host::Connection reader;
+    ASSERT_NO_FATAL_FAILURE(Open(env, &reader));
+    std::vector<std::string> numbers;
+    for (const nlohmann::json& o : orders) numbers.push_back(o["order"]);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      const nlohmann::json& o = orders[i];
+      const std::string& number = numbers[i];
+      SCOPED_TRACE(number);
+      EXPECT_EQ(o["item"], c.items[i]);
+      EXPECT_EQ(o["item"], Column(reader, "AOPSF_COD_ITEM", number));
+      EXPECT_EQ(o["revision"], Column(reader, "AOPSF_REVISAO", number));
+      EXPECT_EQ(o["start"], Dashed(Column(reader, "AOPSF_DATA_INI", number)));
+      EXPECT_EQ(o["need"], Dashed(Column(reader, "AOPSF_DATA_NEC", number)));
+      EXPECT_EQ(o["level"], c.levels[i]);
+      std::vector<std::string> parents;
+      for (const std::string& index : c.parents[i]) parents.push_back(numbers[std::stoul(index)]);
+      EXPECT_EQ(o["parents"], nlohmann::json(parents));
+      EXPECT_EQ(o["merged"], parents.size() > 1);
+      // The parent link on file is the first parent (a merged order keeps
+      // the link of the order it was first made for).
+      const std::string linked = fab::test::QueryOne(
+          reader.connection(), "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_NUM_OP = " +
+                                   fab::test::Lit(number, 10));
+      EXPECT_EQ(linked, parents.empty() ? "<no row>" : parents.front());
+    }
+    ASSERT_EQ(j["refused"].size(), c.refused.size()) << j.dump(1);
+    for (std::size_t i = 0; i < c.refused.size(); ++i) {
+      const nlohmann::json& refused = j["refused"][i];
+      EXPECT_EQ(refused["item"], c.refused[i][0]);
+      EXPECT_EQ(refused["parent"], numbers[std::stoul(c.refused[i][1])]);
+      EXPECT_EQ(refused["text"], c.refused[i][2]);
+    }
+    const std::string from = j["calendar"]["from"];
+    const std::string to = j["calendar"]["to"];
+    EXPECT_LT(from, orders.back()["start"].get<std::string>());
+    EXPECT_GT(to, "2027-06-30");
+  }
+}
+
+FAB_INSTANTIATE_DB_TEST(GenerationJsonTest);
 
 // --- The command line ---------------------------------------------------------
 
