@@ -104,11 +104,10 @@ class Structures {
     for (const GeneratedOrder& o : orders) {
       const std::set<std::pair<std::string, std::string>>& components =
           Components(o.item, o.revision);
-      for (const auto& [comp, rev] : components)
-        if (comp == item && (revision.empty() || rev == revision)) {
-          found.push_back(o.order);
-          break;
-        }
+      const bool needs = std::any_of(components.begin(), components.end(), [&](const auto& c) {
+        return c.first == item && (revision.empty() || c.second == revision);
+      });
+      if (needs) found.push_back(o.order);
     }
     return found;
   }
@@ -375,10 +374,12 @@ Status RunEngine(const Connection& connection, const GenerationRequest& o, const
       for (std::size_t i = 1; i < r->orders.size(); ++i) {
         GeneratedOrder& order = r->orders[i];
         if (per_item[order.item] != 1) continue;
-        for (const std::string& parent : structures.NeededBy(r->orders, order.item, order.revision))
+        for (const std::string& parent :
+             structures.NeededBy(r->orders, order.item, order.revision)) {
           if (parent != order.order &&
               std::find(order.parents.begin(), order.parents.end(), parent) == order.parents.end())
             order.parents.push_back(parent);
+        }
         order.merged = order.parents.size() > 1;
       }
     }
@@ -400,13 +401,13 @@ Status RunGeneration(const Connection& connection, const GenerationRequest& requ
   *result = GenerationResult();
   result->request = request;
   auto item = std::make_unique<ItemData>();
-  const Status found = ReadItem(connection, request, item.get());
+  Status found = ReadItem(connection, request, item.get());
   if (!found.ok()) return found;
   if (result->request.revision.empty())
     result->request.revision = Trim(item->unit.rev_atual.View());
   const FailureTally failures;
-  const Status status = request.engine ? RunEngine(connection, request, *item, result)
-                                       : RunRoutine(connection, request, *item, result);
+  Status status = request.engine ? RunEngine(connection, request, *item, result)
+                                 : RunRoutine(connection, request, *item, result);
   RowReader reader(connection);
   std::vector<std::string> dates;
   for (const GeneratedOrder& o : result->orders) dates.insert(dates.end(), {o.start, o.need});
@@ -431,12 +432,13 @@ nlohmann::json GenerationJson(const GenerationResult& r) {
                       {"merged", o.merged}});
   }
   nlohmann::json refused = nlohmann::json::array();
-  for (const RefusedComponent& c : r.refused)
+  for (const RefusedComponent& c : r.refused) {
     refused.push_back({{"item", Latin1ToUtf8(c.item)},
                        {"revision", Latin1ToUtf8(c.revision)},
                        {"parent", c.parent.empty() ? nlohmann::json(nullptr)
                                                    : nlohmann::json(Latin1ToUtf8(c.parent))},
                        {"text", c.text}});
+  }
   const GenerationRequest& q = r.request;
   Digits<11, 3> quantity;
   quantity.SetScaled(q.quantity);

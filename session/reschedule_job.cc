@@ -397,10 +397,11 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
     if (forecast.empty()) forecast = ReadForecast(reader, company, unit, request);
     if (forecast.size() != 8 || !IsValidClockSetting(forecast))
       return Status::NotFound("the schedule line has no forecast delivery date on file");
-    if (flag_file.size() > sizeof(request.arq_sinal))
+    if (flag_file.size() > sizeof(request.arq_sinal)) {
       return Status::InvalidInput("completion-flag file " + flag_file +
                                   ": its name is longer than " +
                                   std::to_string(sizeof(request.arq_sinal)) + " characters");
+    }
     request = RequestFrom(asked, flag_file, forecast);
     temporary_request.Take(TemporaryFile("fabrica-request"));
     request_file = temporary_request.path();
@@ -495,13 +496,13 @@ nlohmann::json CalendarJson(const CalendarSpan& span) {
 Status RunReschedule(const Connection& connection, const RescheduleRequest& request,
                      RescheduleMode mode, RescheduleResult* result) {
   if (mode == RescheduleMode::kWrite) {
-    const Status status = Run(connection, request, result);
+    Status status = Run(connection, request, result);
     result->written = status.ok();
     return status;
   }
   Transaction transaction(connection);
   if (!transaction.ok()) return Status::Database("the connection cannot open a transaction");
-  const Status status = Run(connection, request, result);
+  Status status = Run(connection, request, result);
   result->written = false;
   return status;
 }
@@ -512,7 +513,7 @@ Status ApplyReschedule(const Connection& connection, const RescheduleResult& pre
   // A request file of the preview's own was removed with it; run from the line.
   Transaction transaction(connection);
   if (!transaction.ok()) return Status::Database("the connection cannot open a transaction");
-  const Status status = Run(connection, request, result);
+  Status status = Run(connection, request, result);
   result->written = false;
   if (!status.ok()) return status;
   if (result->errors != 0)
@@ -528,10 +529,11 @@ nlohmann::json RescheduleJson(const RescheduleResult& r) {
   nlohmann::json passes = nlohmann::json::array();
   for (const ReschedulePass& p : r.passes) {
     nlohmann::json earliest = nullptr;
-    if (!p.earliest_event.empty())
+    if (!p.earliest_event.empty()) {
       earliest = {{"event", Latin1ToUtf8(p.earliest_event)},
                   {"date", JsonDate(p.earliest_date)},
                   {"origin", Latin1ToUtf8(p.earliest_origin)}};
+    }
     passes.push_back(
         {{"pass", p.number}, {"delivery", JsonDate(p.delivery)}, {"earliest_start", earliest}});
   }
