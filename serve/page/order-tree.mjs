@@ -29,8 +29,7 @@ function orderNode(node, o) {
     'data-refused': 'false',
     'data-level': node.level
   });
-  group.append(svg('title', undefined, label),
-    svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }),
+  group.append(svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }),
     svg('text', { x: 8, y: 17, class: 'node-title' }, `OP ${order.order}`),
     svg('text', { x: 8, y: 34, class: 'node-text' },
       clip(`${order.item}${order.revision ? ` rev ${order.revision}` : ''} · ${brQuantity(order.quantity)}`, 30)));
@@ -65,7 +64,7 @@ function refusedNode(node, o, parent) {
   });
   const w = o.nodeWidth;
   const h = o.nodeHeight;
-  group.append(svg('title', undefined, label),
+  group.append(
     svg('path', { d: `M10 0H${w - 10}L${w} 10V${h - 10}L${w - 10} ${h}H10L0 ${h - 10}V10Z`, class: 'node-box' }),
     svg('text', { x: 10, y: 17, class: 'node-title' },
       clip(`✕ recusado: ${entry.item || ''}${entry.revision ? ` rev ${entry.revision}` : ''}`, 30)),
@@ -87,20 +86,21 @@ function drawPeriods(id, result, nodes, options) {
   });
   root.append(
     calendarDefs(id, layout, o.axisHeight, o.rowHeight), dateAxis(id, layout, layout.height - 8, ['production']));
-  const shading = svg('g', { class: 'row-shading', 'aria-hidden': 'true' });
+  // Every row goes by the production calendar: one rectangle shades them all.
+  const shading = svg('rect', {
+    x: layout.scale.left,
+    y: o.axisHeight,
+    width: layout.scale.width,
+    height: layout.rows.length * o.rowHeight,
+    fill: `url(#${id}-row-production)`,
+    class: 'row-off row-production',
+    'aria-hidden': 'true'
+  });
   const labels = svg('g', { class: 'labels', 'aria-hidden': 'true' });
   const marks = svg('g', { class: 'bars' });
   const bars = [];
   for (const row of layout.rows) {
     const order = row.order;
-    shading.append(svg('rect', {
-      x: layout.scale.left,
-      y: row.y,
-      width: layout.scale.width,
-      height: o.rowHeight,
-      fill: `url(#${id}-row-production)`,
-      class: 'row-off row-production'
-    }));
     labels.append(
       svg('text', { x: 8, y: row.y + o.rowHeight / 2 + 4, class: 'event-label' }, `${order.order} ${order.item}`));
     const name = `Ordem ${order.order} ${order.item}: início ${brDate(order.start) || 'sem data'}, ` +
@@ -126,7 +126,6 @@ function drawPeriods(id, result, nodes, options) {
       }) :
       svg('text', {...attributes, x: o.labelWidth + 4, y: row.y + o.rowHeight / 2 + 4, class: 'bar-missing' },
         'sem datas válidas');
-    mark.append(svg('title', undefined, name));
     marks.append(mark);
     bars.push(mark);
   }
@@ -143,7 +142,6 @@ function drawPeriods(id, result, nodes, options) {
 export function drawOrderTree(container, result, options = {}) {
   const layout = treeLayout(result, options);
   const o = layout.options;
-  const id = drawingId('tree');
   const root = svg('svg', {
     class: 'chart order-tree',
     width: layout.width,
@@ -152,7 +150,10 @@ export function drawOrderTree(container, result, options = {}) {
     role: 'group',
     'aria-label': options.title || 'Árvore das ordens geradas, por nível'
   });
-  const edges = svg('g', { class: 'edges', 'aria-hidden': 'true' });
+  // All edges in two paths (to orders, to refused components, dashed) and
+  // their arrowheads in a third: a handful of elements for any tree.
+  const curves = { order: [], refused: [] };
+  const heads = [];
   for (const edge of layout.edges) {
     if (!edge.from || !edge.to) continue;
     const x1 = edge.from.x + o.nodeWidth;
@@ -160,17 +161,13 @@ export function drawOrderTree(container, result, options = {}) {
     const x2 = edge.to.x;
     const y2 = edge.to.y + o.nodeHeight / 2;
     const bend = (x2 - x1) / 2;
-    edges.append(svg('path', {
-      d: `M${x1} ${y1}C${x1 + bend} ${y1} ${x2 - bend} ${y2} ${x2 - 4} ${y2}`,
-      class: `edge${edge.to.kind === 'refused' ? ' edge-refused' : ''}`,
-      'marker-end': `url(#${id}-arrow)`
-    }));
+    curves[edge.to.kind].push(`M${x1} ${y1}C${x1 + bend} ${y1} ${x2 - bend} ${y2} ${x2 - 6} ${y2}`);
+    heads.push(`M${x2} ${y2}l-7 -4v8z`);
   }
-  const defs = svg('defs');
-  const arrow = svg('marker',
-    { id: `${id}-arrow`, viewBox: '0 0 8 8', refX: 4, refY: 4, markerWidth: 8, markerHeight: 8, orient: 'auto' });
-  arrow.append(svg('path', { d: 'M0 0L8 4L0 8z', class: 'edge-arrow' }));
-  defs.append(arrow);
+  const edges = svg('g', { class: 'edges', 'aria-hidden': 'true' });
+  edges.append(svg('path', { d: curves.order.join(''), class: 'edge' }),
+    svg('path', { d: curves.refused.join(''), class: 'edge edge-refused' }),
+    svg('path', { d: heads.join(''), class: 'edge-arrow' }));
   const group = svg('g', { class: 'nodes' });
   const parentOfRefused = new Map();
   for (const edge of layout.edges) {
@@ -180,7 +177,7 @@ export function drawOrderTree(container, result, options = {}) {
     (node) => node.kind === 'order' ? orderNode(node, o) : refusedNode(node, o, parentOfRefused.get(node)));
   group.append(...marks);
   const indexOf = new Map(marks.map((mark, index) => [mark, index]));
-  root.append(defs, edges, group);
+  root.append(edges, group);
 
   const periodsId = drawingId('periods');
   const periods = drawPeriods(periodsId, result, layout.nodes, options);

@@ -57,15 +57,14 @@ function barMark(row, kind, o) {
   return mark;
 }
 
-// The limit of a bar: a small triangle over a line across the bar.
-function limitMark(row, kind) {
+// The limit of a bar as path data: a small triangle over a line across the
+// bar ("" when there is none).
+function limitPath(row, kind) {
   const bar = row[kind];
-  if (!bar || bar.limitX === null) return null;
+  if (!bar || bar.limitX === null) return '';
   const top = row.y + (kind === 'before' ? 4 : 13);
   const bottom = top + (kind === 'before' ? 7 : 11);
-  const x = bar.limitX;
-  return svg(
-    'path', { d: `M${x} ${top - 3}l-3 -3h6zM${x} ${top}V${bottom}`, class: 'limit-mark', 'aria-hidden': 'true' });
+  return `M${bar.limitX} ${top - 3}l-3 -3h6zM${bar.limitX} ${top}V${bottom}`;
 }
 
 // Draws `result` (a rescheduling result) into `container`, replacing what it
@@ -88,48 +87,56 @@ export function drawTimeline(container, result, options = {}) {
   const bottom = layout.height - 8;
   root.append(dateAxis(id, layout, bottom, calendars));
 
+  // Marks without a name of their own (connectors, limits, fixed diamonds)
+  // are one path each, and rows of one calendar one after another share a
+  // shading rectangle: a few elements a row, however many rows.
   const shading = svg('g', { class: 'row-shading', 'aria-hidden': 'true' });
-  const links = svg('g', { class: 'links', 'aria-hidden': 'true' });
   const labels = svg('g', { class: 'labels' });
   const marks = svg('g', { class: 'bars' });
-  const limits = svg('g', { class: 'limits', 'aria-hidden': 'true' });
+  const links = [];
+  const limits = [];
+  const fixed = [];
   const bars = [];
-  const rowWidth = layout.scale.width;
-  for (const row of layout.rows) {
-    const event = row.event;
+  const shade = (calendar, first, last) => {
     shading.append(svg('rect', {
       x: layout.scale.left,
-      y: row.y,
-      width: rowWidth,
-      height: o.rowHeight,
-      fill: `url(#${id}-row-${row.calendar})`,
-      class: `row-off row-${row.calendar}`
+      y: first.y,
+      width: layout.scale.width,
+      height: last.y + o.rowHeight - first.y,
+      fill: `url(#${id}-row-${calendar})`,
+      class: `row-off row-${calendar}`
     }));
+  };
+  let runFirst = null;
+  let runLast = null;
+  for (const row of layout.rows) {
+    const event = row.event;
+    if (runFirst && runFirst.calendar !== row.calendar) {
+      shade(runFirst.calendar, runFirst, runLast);
+      runFirst = null;
+    }
+    runFirst = runFirst || row;
+    runLast = row;
     const textY = row.y + o.rowHeight / 2 + 4;
     if (row.parentRow !== null) {
       const parent = layout.rows[row.parentRow];
-      const x = parent.labelX + 3;
-      links.append(
-        svg('path', { d: `M${x} ${parent.y + o.rowHeight - 6}V${textY - 4}H${row.labelX - 2}`, class: 'link' }));
+      links.push(`M${parent.labelX + 3} ${parent.y + o.rowHeight - 6}V${textY - 4}H${row.labelX - 2}`);
     }
-    const label = svg('text', { x: row.labelX, y: textY, class: `event-label${event.fixed ? ' fixed' : ''}` });
-    label.textContent = `${event.event} ${event.item || ''}`;
+    const label = svg('text', { x: row.labelX, y: textY, class: 'event-label' }, `${event.event} ${event.item || ''}`);
     if (event.fixed) label.append(svg('tspan', { class: 'fixed-tag' }, ' ◆ fixa'));
     labels.append(label);
     for (const kind of KINDS) {
       const mark = barMark(row, kind, o);
       marks.append(mark);
       bars.push(mark);
-      const limit = limitMark(row, kind);
-      if (limit) limits.append(limit);
+      limits.push(limitPath(row, kind));
     }
-    if (event.fixed && row.after) {
-      const x = row.after.x;
-      const y = row.y + 18.5;
-      limits.append(svg('path', { d: `M${x - 6} ${y}l6 -6l6 6l-6 6z`, class: 'fixed-mark' }));
-    }
+    if (event.fixed && row.after) fixed.push(`M${row.after.x - 6} ${row.y + 18.5}l6 -6l6 6l-6 6z`);
   }
-  root.append(shading, links, labels, marks, limits);
+  if (runFirst) shade(runFirst.calendar, runFirst, runLast);
+  root.append(shading, svg('path', { d: links.join(''), class: 'link', 'aria-hidden': 'true' }), labels, marks,
+    svg('path', { d: limits.join(''), class: 'limit-mark', 'aria-hidden': 'true' }),
+    svg('path', { d: fixed.join(''), class: 'fixed-mark', 'aria-hidden': 'true' }));
 
   const forecast = svg('g', { class: 'forecast' });
   const markers = [['before', 'Entrega prevista antes', 80], ['after', 'Entrega prevista depois', 94]];
