@@ -6,22 +6,21 @@
 // and tell the page which order was picked. Geometry from plan-layout.
 import {attachTooltip, calendarDefs, dateAxis, drawingId, legend, rovingFocus, svg} from './chart-svg.mjs';
 import {brDate} from './plan-dates.mjs';
-import {brQuantity, orderLabel, periodLayout, refusedLabel, treeLayout} from './plan-layout.mjs';
+import {orderLabel, orderLines, periodLayout, refusedLines, treeLayout} from './plan-layout.mjs';
 
-// A text cut to `length` characters, with an ellipsis when cut (the whole
-// text is in the node's accessible name and tooltip).
-function clip(text, length) { return text.length > length ? `${text.slice(0, length - 1)}…` : text; }
-
+// Each line of a node ends in a space: invisible at the end of a line, it
+// keeps the words of two lines apart in the node's text, which tools compare
+// with its accessible name.
 function orderNode(node, o) {
   const order = node.order;
   const parents = node.parents;
-  const label = orderLabel(order, parents.length);
+  const [title, what, third] = orderLines(order, parents.length);
   const group = svg('g', {
     class: `tree-node node-order${node.merged ? ' merged' : ''}`,
     transform: `translate(${node.x} ${node.y})`,
     tabindex: '-1',
     role: 'button',
-    'aria-label': label,
+    'aria-label': orderLabel(order, parents.length),
     'data-tip': '',
     'data-order': order.order,
     'data-item': order.item,
@@ -30,31 +29,31 @@ function orderNode(node, o) {
     'data-level': node.level
   });
   group.append(svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }),
-    svg('text', { x: 8, y: 17, class: 'node-title' }, `OP ${order.order}`),
-    svg('text', { x: 8, y: 34, class: 'node-text' },
-      clip(`${order.item}${order.revision ? ` rev ${order.revision}` : ''} · ${brQuantity(order.quantity)}`, 30)));
+    svg('text', { x: 8, y: 17, class: 'node-title' }, `${title} `),
+    svg('text', { x: 8, y: 34, class: 'node-text' }, `${what} `),
+    svg('text', { x: 8, y: 51, class: node.merged ? 'node-merged' : 'node-text' }, third));
   if (node.merged) {
-    group.append(svg('text', { x: 8, y: 51, class: 'node-merged' }, `aglutinada: ${parents.length} ordens-pai`),
-      svg('circle', { cx: o.nodeWidth - 14, cy: 14, r: 10, class: 'node-badge' }),
-      svg('text', { x: o.nodeWidth - 14, y: 18, class: 'node-badge-text' }, `×${parents.length}`));
-  } else {
-    group.append(svg('text', { x: 8, y: 51, class: 'node-text node-dates' },
-      `${brDate(order.start) || 'sem data'} → ${brDate(order.need) || 'sem data'}`));
+    // The badge draws what the line under it says, two lines joining into
+    // one; it has no text of its own, so the node's text stays its name's.
+    const x = o.nodeWidth - 14;
+    group.append(svg('circle', { cx: x, cy: 14, r: 10, class: 'node-badge', 'aria-hidden': 'true' }),
+      svg('path',
+        { d: `M${x - 6} 9L${x} 14L${x - 6} 19M${x} 14H${x + 6}`, class: 'node-badge-mark', 'aria-hidden': 'true' }));
   }
   return group;
 }
 
-// A refused component: a box with cut corners and a dashed outline, "recusado"
-// and its message.
+// A refused component: a box with cut corners, a dashed outline and a cross,
+// "recusado" and its message.
 function refusedNode(node, o, parent) {
   const entry = node.refused;
-  const label = refusedLabel(entry);
+  const lines = refusedLines(entry);
   const group = svg('g', {
     class: 'tree-node node-refused',
     transform: `translate(${node.x} ${node.y})`,
     tabindex: '-1',
     role: 'button',
-    'aria-label': label,
+    'aria-label': lines.join(' '),
     'data-tip': '',
     'data-order': '',
     'data-item': entry.item || '',
@@ -66,15 +65,14 @@ function refusedNode(node, o, parent) {
   const h = o.nodeHeight;
   group.append(
     svg('path', { d: `M10 0H${w - 10}L${w} 10V${h - 10}L${w - 10} ${h}H10L0 ${h - 10}V10Z`, class: 'node-box' }),
-    svg('text', { x: 10, y: 17, class: 'node-title' },
-      clip(`✕ recusado: ${entry.item || ''}${entry.revision ? ` rev ${entry.revision}` : ''}`, 30)),
-    svg('text', { x: 10, y: 34, class: 'node-text' }, clip(entry.text || '', 34)),
-    svg('text', { x: 10, y: 51, class: 'node-text' }, clip((entry.text || '').slice(33), 34)));
+    svg('path', { d: `M${w - 20} 6l8 8m0 -8l-8 8`, class: 'node-cross', 'aria-hidden': 'true' }));
+  lines.slice(0, 4).forEach((line, index) => group.append(svg('text',
+                              { x: 10, y: 15 + index * 14, class: index ? 'node-text' : 'node-title' }, `${line} `)));
   return group;
 }
 
-function drawPeriods(id, result, nodes, options) {
-  const layout = periodLayout(result, nodes, options);
+function drawPeriods(id, result, tree, options) {
+  const layout = periodLayout(result, tree, options);
   const o = layout.options;
   const root = svg('svg', {
     class: 'chart periods',
@@ -180,7 +178,7 @@ export function drawOrderTree(container, result, options = {}) {
   root.append(edges, group);
 
   const periodsId = drawingId('periods');
-  const periods = drawPeriods(periodsId, result, layout.nodes, options);
+  const periods = drawPeriods(periodsId, result, layout, options);
   const treeFrame = document.createElement('div');
   treeFrame.className = 'chart-frame';
   treeFrame.append(root);

@@ -50,7 +50,10 @@ function barMark(row, kind, o) {
       class: `bar bar-${kind}${event.fixed ? ' bar-fixed' : ''}`
     });
   } else {
-    mark = svg('text', {...attributes, x: o.labelWidth + 4, y: top + height - 1, class: 'bar-missing' },
+    // The note goes after the other bar, where there is one.
+    const other = row[kind === 'before' ? 'after' : 'before'];
+    const x = other ? other.x + other.width + 6 : o.labelWidth + 4;
+    mark = svg('text', {...attributes, x, y: top + height - 1, class: 'bar-missing' },
       kind === 'before' ? 'antes: sem datas válidas' : 'depois: sem datas válidas');
   }
   mark.append(svg('title', undefined, attributes['aria-label']));
