@@ -8,31 +8,38 @@ import {attachTooltip, calendarDefs, dateAxis, drawingId, legend, rovingFocus, s
 import {brDate} from './plan-dates.mjs';
 import {orderLabel, orderLines, periodLayout, refusedLines, treeLayout} from './plan-layout.mjs';
 
-// Each line of a node ends in a space: invisible at the end of a line, it
+// An order's node, cloned from one built per drawing (a clone is much
+// cheaper than building the same elements again): a box and three lines in
+// one text. Each line ends in a space: invisible at the end of a line, it
 // keeps the words of two lines apart in the node's text, which tools compare
 // with its accessible name.
-function orderNode(node, o) {
+function orderPrototype(o) {
+  const group = svg('g', { tabindex: '-1', role: 'button', 'data-tip': '', 'data-refused': 'false' });
+  const text = svg('text', { class: 'node-text' });
+  text.append(svg('tspan', { x: 8, y: 17, class: 'node-title' }, ' '), svg('tspan', { x: 8, y: 34 }, ' '),
+    svg('tspan', { x: 8, y: 51 }, ' '));
+  group.append(svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }), text);
+  return group;
+}
+
+function orderNode(node, o, prototype) {
   const order = node.order;
   const parents = node.parents;
-  const [title, what, third] = orderLines(order, parents.length);
-  const group = svg('g', {
-    class: `tree-node node-order${node.merged ? ' merged' : ''}`,
-    transform: `translate(${node.x} ${node.y})`,
-    tabindex: '-1',
-    role: 'button',
-    'aria-label': orderLabel(order, parents.length),
-    'data-tip': '',
-    'data-order': order.order,
-    'data-item': order.item,
-    'data-parents': parents.join(' '),
-    'data-refused': 'false',
-    'data-level': node.level
-  });
-  group.append(svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }),
-    svg('text', { x: 8, y: 17, class: 'node-title' }, `${title} `),
-    svg('text', { x: 8, y: 34, class: 'node-text' }, `${what} `),
-    svg('text', { x: 8, y: 51, class: node.merged ? 'node-merged' : 'node-text' }, third));
+  const lines = orderLines(order, parents.length);
+  const group = prototype.cloneNode(true);
+  group.setAttribute('class', `tree-node node-order${node.merged ? ' merged' : ''}`);
+  group.setAttribute('transform', `translate(${node.x} ${node.y})`);
+  group.setAttribute('aria-label', orderLabel(order, parents.length));
+  group.setAttribute('data-order', order.order);
+  group.setAttribute('data-item', order.item);
+  group.setAttribute('data-parents', parents.join(' '));
+  group.setAttribute('data-level', node.level);
+  const spans = group.lastChild.childNodes;
+  spans[0].firstChild.data = `${lines[0]} `;
+  spans[1].firstChild.data = `${lines[1]} `;
+  spans[2].firstChild.data = lines[2];
   if (node.merged) {
+    spans[2].setAttribute('class', 'node-merged');
     // The badge draws what the line under it says, two lines joining into
     // one; it has no text of its own, so the node's text stays its name's.
     const x = o.nodeWidth - 14;
@@ -97,33 +104,39 @@ function drawPeriods(id, result, tree, options) {
   const labels = svg('g', { class: 'labels', 'aria-hidden': 'true' });
   const marks = svg('g', { class: 'bars' });
   const bars = [];
+  const label = svg('text', { x: 8, class: 'event-label' }, ' ');
+  const bar =
+    svg('rect', { height: o.rowHeight - 12, class: 'bar bar-period', 'data-tip': '', tabindex: '-1', role: 'img' });
   for (const row of layout.rows) {
     const order = row.order;
-    labels.append(
-      svg('text', { x: 8, y: row.y + o.rowHeight / 2 + 4, class: 'event-label' }, `${order.order} ${order.item}`));
+    const text = label.cloneNode(true);
+    text.setAttribute('y', row.y + o.rowHeight / 2 + 4);
+    text.firstChild.data = `${order.order} ${order.item}`;
+    labels.append(text);
     const name = `Ordem ${order.order} ${order.item}: início ${brDate(order.start) || 'sem data'}, ` +
       `necessidade ${brDate(order.need) || 'sem data'}`;
-    const attributes = {
-      'data-order': order.order,
-      'data-start': order.start || '',
-      'data-end': order.need || '',
-      'data-row': row.index,
-      'data-tip': '',
-      tabindex: '-1',
-      role: 'img',
-      'aria-label': name
-    };
-    const mark = row.bar ?
-      svg('rect', {
-        ...attributes,
-        x: row.bar.x,
-        y: row.y + 6,
-        width: row.bar.width,
-        height: o.rowHeight - 12,
-        class: 'bar bar-period'
-      }) :
-      svg('text', {...attributes, x: o.labelWidth + 4, y: row.y + o.rowHeight / 2 + 4, class: 'bar-missing' },
+    let mark;
+    if (row.bar) {
+      mark = bar.cloneNode(false);
+      mark.setAttribute('x', row.bar.x);
+      mark.setAttribute('y', row.y + 6);
+      mark.setAttribute('width', row.bar.width);
+    } else {
+      mark = svg('text', {
+        x: o.labelWidth + 4,
+        y: row.y + o.rowHeight / 2 + 4,
+        class: 'bar-missing',
+        'data-tip': '',
+        tabindex: '-1',
+        role: 'img'
+      },
         'sem datas válidas');
+    }
+    mark.setAttribute('data-order', order.order);
+    mark.setAttribute('data-start', order.start || '');
+    mark.setAttribute('data-end', order.need || '');
+    mark.setAttribute('data-row', row.index);
+    mark.setAttribute('aria-label', name);
     marks.append(mark);
     bars.push(mark);
   }
@@ -171,8 +184,9 @@ export function drawOrderTree(container, result, options = {}) {
   for (const edge of layout.edges) {
     if (edge.to.kind === 'refused' && edge.from) parentOfRefused.set(edge.to, edge.from.key);
   }
+  const prototype = orderPrototype(o);
   const marks = layout.nodes.map(
-    (node) => node.kind === 'order' ? orderNode(node, o) : refusedNode(node, o, parentOfRefused.get(node)));
+    (node) => node.kind === 'order' ? orderNode(node, o, prototype) : refusedNode(node, o, parentOfRefused.get(node)));
   group.append(...marks);
   const indexOf = new Map(marks.map((mark, index) => [mark, index]));
   root.append(edges, group);

@@ -10,53 +10,62 @@ import {barLabel, timelineLayout} from './plan-layout.mjs';
 
 const KINDS = ['before', 'after'];
 
-function dataOf(period) {
-  return {
-    start: (period && period.start) || '',
-    end: (period && period.end) || '',
-    limit: (period && period.limit) || '',
-  };
+const GEOMETRY = {
+  before: { offset: 4, height: 7 },
+  after: { offset: 13, height: 11 }
+};
+
+// The bars of one drawing are clones of two built once (a clone is much
+// cheaper than building the same element again), a <title> in each.
+function barPrototypes() {
+  const prototypes = {};
+  for (const kind of KINDS) {
+    const bar =
+      svg('rect', { height: GEOMETRY[kind].height, 'data-kind': kind, 'data-tip': '', tabindex: '-1', role: 'img' });
+    bar.append(svg('title', undefined, ' '));
+    prototypes[kind] = bar;
+  }
+  return prototypes;
 }
 
 // A bar (or, with no valid dates, a note saying so) with the attributes the
 // tests read and its accessible name.
-function barMark(row, kind, o) {
+function barMark(row, kind, o, prototypes) {
   const event = row.event;
   const period = event[kind];
   const bar = row[kind];
-  const top = row.y + (kind === 'before' ? 4 : 13);
-  const height = kind === 'before' ? 7 : 11;
-  const data = dataOf(period);
-  const attributes = {
-    'data-event': event.event,
-    'data-kind': kind,
-    'data-start': data.start,
-    'data-end': data.end,
-    'data-limit': data.limit,
-    'data-tip': '',
-    'data-row': row.index,
-    tabindex: '-1',
-    role: 'img',
-    'aria-label': barLabel(event, kind),
-  };
+  const top = row.y + GEOMETRY[kind].offset;
+  const name = barLabel(event, kind);
   let mark;
   if (bar) {
-    mark = svg('rect', {
-      ...attributes,
-      x: bar.x,
-      y: top,
-      width: bar.width,
-      height,
-      class: `bar bar-${kind}${event.fixed ? ' bar-fixed' : ''}`
-    });
+    mark = prototypes[kind].cloneNode(true);
+    mark.setAttribute('x', bar.x);
+    mark.setAttribute('y', top);
+    mark.setAttribute('width', bar.width);
+    mark.setAttribute('class', `bar bar-${kind}${event.fixed ? ' bar-fixed' : ''}`);
+    mark.firstChild.firstChild.data = name;
   } else {
     // The note goes after the other bar, where there is one.
     const other = row[kind === 'before' ? 'after' : 'before'];
     const x = other ? other.x + other.width + 6 : o.labelWidth + 4;
-    mark = svg('text', {...attributes, x, y: top + height - 1, class: 'bar-missing' },
+    mark = svg('text', {
+      x,
+      y: top + GEOMETRY[kind].height - 1,
+      class: 'bar-missing',
+      'data-kind': kind,
+      'data-tip': '',
+      tabindex: '-1',
+      role: 'img'
+    },
       kind === 'before' ? 'antes: sem datas válidas' : 'depois: sem datas válidas');
+    mark.append(svg('title', undefined, name));
   }
-  mark.append(svg('title', undefined, attributes['aria-label']));
+  mark.setAttribute('data-event', event.event);
+  mark.setAttribute('data-start', (period && period.start) || '');
+  mark.setAttribute('data-end', (period && period.end) || '');
+  mark.setAttribute('data-limit', (period && period.limit) || '');
+  mark.setAttribute('data-row', row.index);
+  mark.setAttribute('aria-label', name);
   return mark;
 }
 
@@ -65,8 +74,8 @@ function barMark(row, kind, o) {
 function limitPath(row, kind) {
   const bar = row[kind];
   if (!bar || bar.limitX === null) return '';
-  const top = row.y + (kind === 'before' ? 4 : 13);
-  const bottom = top + (kind === 'before' ? 7 : 11);
+  const top = row.y + GEOMETRY[kind].offset;
+  const bottom = top + GEOMETRY[kind].height;
   return `M${bar.limitX} ${top - 3}l-3 -3h6zM${bar.limitX} ${top}V${bottom}`;
 }
 
@@ -100,6 +109,7 @@ export function drawTimeline(container, result, options = {}) {
   const limits = [];
   const fixed = [];
   const bars = [];
+  const prototypes = barPrototypes();
   const shade = (calendar, first, last) => {
     shading.append(svg('rect', {
       x: layout.scale.left,
@@ -129,7 +139,7 @@ export function drawTimeline(container, result, options = {}) {
     if (event.fixed) label.append(svg('tspan', { class: 'fixed-tag' }, ' ◆ fixa'));
     labels.append(label);
     for (const kind of KINDS) {
-      const mark = barMark(row, kind, o);
+      const mark = barMark(row, kind, o, prototypes);
       marks.append(mark);
       bars.push(mark);
       limits.push(limitPath(row, kind));
