@@ -414,7 +414,8 @@ export function generationFromListRows(orderRows, messageRows, options = {}) {
   for (const row of orderRows || []) {
     const record = recordOf(row, orderColumns);
     const number = cell(record, 'NUM-OP');
-    if (!number) continue;
+    // Rows past the list's count are blank, or zeros where the column is digits.
+    if (/^0*$/.test(number)) continue;
     let order = byNumber.get(number);
     if (!order) {
       order = {
