@@ -15,25 +15,6 @@ namespace {
 
 constexpr const char* kCommand = "fabrica generate";
 
-GenerationRequest RequestFrom(const GenerateOptions& o) {
-  GenerationRequest r;
-  r.company = o.company;
-  r.unit = o.unit;
-  r.item = o.item;
-  r.revision = o.revision;
-  r.quantity = o.quantity;
-  r.need = o.need;
-  r.user = o.user;
-  r.program = o.program;
-  r.application = o.application;
-  r.raise_to_lot = o.raise_to_lot;
-  r.round_to_multiple = o.round_to_multiple;
-  r.require_lot = o.require_lot;
-  r.merge = o.merge;
-  r.engine = o.engine;
-  return r;
-}
-
 // The requested quantity as the run was given it.
 std::string Quantity(std::uint64_t thousandths) {
   Digits<11, 3> quantity;
@@ -133,7 +114,7 @@ Status CheckGenerateOptions(GenerateOptions* o) {
 }
 
 int Generate(const Connection& connection, const GenerateOptions& o) {
-  const GenerationRequest request = RequestFrom(o);
+  const GenerationRequest& request = o;
   GenerationResult r;
   const Status status = RunGeneration(connection, request, &r);
   if (!status.ok()) {

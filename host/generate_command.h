@@ -13,24 +13,12 @@
 
 #include "frame/base/status.h"
 #include "session/connection.h"
+#include "session/generation_job.h"
 
 namespace fab::host {
 
-struct GenerateOptions {
-  std::string company = "01";
-  std::string unit = "SP01";
-  std::string item;
-  std::string revision;        // empty: the item's current revision in the unit
-  std::uint64_t quantity = 0;  // thousandths
-  std::string need;            // YYYYMMDD
-  std::string user = "FABRICA";
-  std::string program = "FABRICA";
-  std::string application;
-  bool raise_to_lot = false;       // --lot
-  bool round_to_multiple = false;  // --multiple
-  bool require_lot = false;        // --require-lot (routine only)
-  bool merge = false;              // --merge (engine only; implies --engine)
-  bool engine = false;
+// The generation's request, as the options give it.
+struct GenerateOptions : GenerationRequest {
   bool json = false;  // --json: the result as JSON on standard output
 };
 

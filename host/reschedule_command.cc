@@ -13,25 +13,6 @@
 namespace fab::host {
 namespace {
 
-RescheduleRequest RequestFrom(const RescheduleOptions& o) {
-  RescheduleRequest r;
-  r.application = o.application;
-  r.product = o.product;
-  r.revision = o.revision;
-  r.contracted = o.contracted;
-  r.priority = o.priority;
-  r.root = o.root;
-  r.forecast = o.forecast;
-  r.readjust = o.readjust;
-  r.bring_forward = o.bring_forward;
-  r.company = o.company;
-  r.unit = o.unit;
-  r.request_file = o.request_file;
-  r.flag_file = o.flag_file;
-  r.slot = static_cast<int>(o.slot);
-  return r;
-}
-
 void PrintLine(const RescheduleRequest& r) {
   std::printf("Rescheduling line %s / %s rev %s, contracted %s, priority %s; top event %s\n",
               r.application.c_str(), r.product.c_str(), r.revision.c_str(),
@@ -165,7 +146,7 @@ Status CheckRescheduleOptions(RescheduleOptions* o) {
 
 int Reschedule(const Connection& connection, const RescheduleOptions& o) {
   RescheduleResult result;
-  const Status status = RunReschedule(connection, RequestFrom(o), RescheduleMode::kWrite, &result);
+  const Status status = RunReschedule(connection, o, RescheduleMode::kWrite, &result);
   if (!status.ok()) {
     // The module was called for the line: say which, as a job that ran does.
     if (status.code() == Status::Code::kRefused && !o.json) PrintLine(result.request);

@@ -12,26 +12,13 @@
 
 #include "frame/base/status.h"
 #include "session/connection.h"
+#include "session/reschedule_job.h"
 
 namespace fab::host {
 
-struct RescheduleOptions {
-  std::string company = "01";
-  std::string unit = "SP01";
-  // The schedule line.
-  std::string application;
-  std::string product;
-  std::string revision;
-  std::string contracted;  // YYYYMMDD
-  std::string priority;
-  std::string forecast;  // YYYYMMDD; empty: the line's forecast date on file
-  std::string root;
-  bool readjust = true;
-  bool bring_forward = false;
-  bool json = false;         // --json: the result as JSON on standard output
-  std::string request_file;  // an existing request; the options above unused
-  std::string flag_file;     // empty: a temporary file
-  std::uint32_t slot = 1;
+// The job's request, as the options give it.
+struct RescheduleOptions : RescheduleRequest {
+  bool json = false;  // --json: the result as JSON on standard output
 };
 
 // The command's options, parsed into `options`.
