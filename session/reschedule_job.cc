@@ -270,9 +270,9 @@ std::string WhyReadjusted(const RescheduleResult& r) {
       sentence += " encontrou o início mais cedo, " + Latin1ToUtf8(was.earliest_event) + " em " +
                   Spoken(was.earliest_date);
       if (was.earliest_date < r.today)
-        sentence += ", antes do limiar de hoje (" + Spoken(r.today) + ")";
+        sentence += ", no passado (hoje é " + Spoken(r.today) + ")";
       else
-        sentence += ", depois do limiar de hoje (" + Spoken(r.today) + "), com antecipação pedida";
+        sentence += ", depois de hoje (" + Spoken(r.today) + "), com antecipação pedida";
     } else {
       sentence += " não encontrou início de evento necessário recalculado";
     }

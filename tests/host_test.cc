@@ -1339,8 +1339,8 @@ TEST_P(RescheduleJobTest, TheJsonShowsTheDatesWrittenAndWhyTheDeliveryMoved) {
       EXPECT_LT(earliest["date"].get<std::string>(), "2026-12-16");
       EXPECT_EQ(passes[0]["delivery"], "2027-01-15");
       EXPECT_EQ(j["readjustment"].get<std::string>().rfind(
-                    "A passada 1 encontrou o início mais cedo, EV-0004 em 01/12/2026, antes do "
-                    "limiar de hoje (16/12/2026): a entrega foi adiada de 15/01/2027 para ",
+                    "A passada 1 encontrou o início mais cedo, EV-0004 em 01/12/2026, no passado "
+                    "(hoje é 16/12/2026): a entrega foi adiada de 15/01/2027 para ",
                     0),
                 0u)
           << j["readjustment"];
