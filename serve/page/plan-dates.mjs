@@ -1,0 +1,148 @@
+// Dates on the planning drawings: days as whole numbers (days since
+// 1970-01-01, in UTC, so no time zone moves a day), shown DD/MM/AAAA with
+// the months named in Portuguese; the ticks of a date axis; the non-working
+// days of a calendar merged into runs, so a month of weekends is a handful
+// of shapes. Pure functions: no document.
+
+const MS_PER_DAY = 86400000;
+
+export const MONTHS = [
+  'janeiro',
+  'fevereiro',
+  'março',
+  'abril',
+  'maio',
+  'junho',
+  'julho',
+  'agosto',
+  'setembro',
+  'outubro',
+  'novembro',
+  'dezembro',
+];
+
+// "2027-01-29" -> its day number; null for null, a malformed text or a day
+// that does not exist (2027-02-30).
+export function dayNumber(iso) {
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(typeof iso === 'string' ? iso : '');
+  if (!match) return null;
+  const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
+  const time = Date.UTC(year, month - 1, day);
+  const back = new Date(time);
+  if (back.getUTCFullYear() !== year || back.getUTCMonth() !== month - 1 || back.getUTCDate() !== day) return null;
+  return time / MS_PER_DAY;
+}
+
+function parts(day) {
+  const date = new Date(day * MS_PER_DAY);
+  return { year: date.getUTCFullYear(), month: date.getUTCMonth() + 1, day: date.getUTCDate() };
+}
+
+const two = (n) => String(n).padStart(2, '0');
+
+// A day number -> "2027-01-29".
+export function isoDate(day) {
+  const p = parts(day);
+  return `${String(p.year).padStart(4, '0')}-${two(p.month)}-${two(p.day)}`;
+}
+
+// "2027-01-29" -> "29/01/2027"; "" for no date.
+export function brDate(iso) {
+  const day = dayNumber(iso);
+  if (day === null) return '';
+  const p = parts(day);
+  return `${two(p.day)}/${two(p.month)}/${p.year}`;
+}
+
+// "29012027" (a DDMMYYYY field of a list) -> "2027-01-29"; null for zeros,
+// blanks or a day that does not exist.
+export function isoFromDmy(raw) {
+  const digits = String(raw ?? '').trim();
+  if (!/^\d{8}$/.test(digits)) return null;
+  const iso = `${digits.slice(4, 8)}-${digits.slice(2, 4)}-${digits.slice(0, 2)}`;
+  return dayNumber(iso) === null ? null : iso;
+}
+
+// The days a drawing spans: the calendar's range when given, widened to hold
+// every date drawn, with `pad` days either side when the range comes from
+// the dates alone.
+export function dayRange(calendar, dates, pad = 3) {
+  let first = null;
+  let last = null;
+  for (const iso of dates) {
+    const day = dayNumber(iso);
+    if (day === null) continue;
+    if (first === null || day < first) first = day;
+    if (last === null || day > last) last = day;
+  }
+  const from = dayNumber(calendar && calendar.from);
+  const to = dayNumber(calendar && calendar.to);
+  if (first === null) {
+    if (from !== null && to !== null && to >= from) return { from, to };
+    const today = Math.floor(Date.now() / MS_PER_DAY);
+    return { from: from ?? today, to: (from ?? today) + 30 };
+  }
+  return {
+    from: from !== null && from <= first ? from : first - pad,
+    to: to !== null && to >= last ? to : last + pad,
+  };
+}
+
+// The off days inside [from, to] as runs of consecutive days, [[first, last]]
+// in day numbers, sorted; repeated or malformed days are ignored.
+export function offRuns(days, from, to) {
+  const numbers = [];
+  for (const iso of days || []) {
+    const day = dayNumber(iso);
+    if (day !== null && day >= from && day <= to) numbers.push(day);
+  }
+  numbers.sort((a, b) => a - b);
+  const runs = [];
+  for (const day of numbers) {
+    const run = runs[runs.length - 1];
+    if (run && day <= run[1] + 1) run[1] = Math.max(run[1], day);
+    else runs.push([day, day]);
+  }
+  return runs;
+}
+
+// The months met in [from, to]: {first, last, label} with the first and last
+// day of the month inside the range, labelled "dezembro de 2026".
+export function monthSpans(from, to) {
+  const spans = [];
+  let day = from;
+  while (day <= to) {
+    const p = parts(day);
+    const nextMonth = Date.UTC(p.year, p.month, 1) / MS_PER_DAY;
+    const last = Math.min(to, nextMonth - 1);
+    spans.push({ first: day, last, label: `${MONTHS[p.month - 1]} de ${p.year}` });
+    day = last + 1;
+  }
+  return spans;
+}
+
+// The days that get a labelled tick: a step of 1, 2 or 7 days (Mondays), or
+// the first of each month, the smallest whose labels (`labelWidth` pixels)
+// do not overlap at `dayWidth` pixels a day.
+export function tickDays(from, to, dayWidth, labelWidth = 84) {
+  const ticks = [];
+  if (dayWidth * 1 >= labelWidth || dayWidth * 2 >= labelWidth) {
+    const step = dayWidth >= labelWidth ? 1 : 2;
+    for (let day = from; day <= to; day += step) ticks.push(day);
+    return ticks;
+  }
+  if (dayWidth * 7 >= labelWidth) {
+    // Day 0 (1970-01-01) was a Thursday: Monday is day % 7 === 4.
+    let day = from + ((4 - (from % 7)) + 7) % 7;
+    for (; day <= to; day += 7) ticks.push(day);
+    return ticks;
+  }
+  const monthsApart = Math.max(1, Math.ceil(labelWidth / (dayWidth * 30)));
+  let count = 0;
+  for (const span of monthSpans(from, to)) {
+    if (parts(span.first).day !== 1) continue;
+    if (count % monthsApart === 0) ticks.push(span.first);
+    count += 1;
+  }
+  return ticks;
+}
