@@ -15,7 +15,7 @@
 #include "frame/call/module.h"
 #include "frame/db/sql_text.h"
 #include "frame/db/statement_cycle.h"
-#include "host/command_support.h"
+#include "session/row_reader.h"
 #include "host/options.h"
 #include "mrp/mrpvmogn/mrpvmogn.h"
 #include "rtn/rtn50110.h"

@@ -28,6 +28,7 @@ struct RescheduleOptions {
   std::string root;
   bool readjust = true;
   bool bring_forward = false;
+  bool json = false;         // --json: the result as JSON on standard output
   std::string request_file;  // an existing request; the options above unused
   std::string flag_file;     // empty: a temporary file
   std::uint32_t slot = 1;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/base/status.h"
-#include "host/command_support.h"
+#include "session/row_reader.h"
 #include "serve/front.h"
 #include "session/connection.h"
 

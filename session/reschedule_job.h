@@ -50,6 +50,7 @@ struct DayDates {  // YYYYMMDD each; empty when not a calendar day
   std::string limit;
 };
 
+// Event keys and items are as on file (Latin-1); the JSON form is UTF-8.
 struct RescheduledEvent {
   std::string event;
   std::string parent;  // empty at the top
@@ -61,6 +62,8 @@ struct RescheduledEvent {
   bool rewritten = false;
   DayDates before;
   DayDates after;
+  DayDates before_days;  // the same as the day numbers on file
+  DayDates after_days;
 };
 
 struct ReschedulePass {
@@ -91,6 +94,8 @@ struct RescheduleResult {
   std::vector<RescheduledEvent> events;  // the walk's order
   CalendarSpan calendar;
   bool completion_flag = false;
+  std::string flag_file;       // the completion-flag file as run
+  bool own_flag_file = false;  // a temporary file of the job's own, removed
   std::string message_code = "00000";
   std::string message_text;
   std::uint64_t errors = 0;
@@ -111,6 +116,8 @@ Status ApplyReschedule(const Connection& connection, const RescheduleResult& pre
                        RescheduleResult* result);
 
 nlohmann::json RescheduleJson(const RescheduleResult& result);
+// The "calendar" member of both results.
+nlohmann::json CalendarJson(const CalendarSpan& span);
 
 }  // namespace fab::host
 

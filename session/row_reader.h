@@ -1,7 +1,7 @@
 // What the commands that print database results share: dates shown to
 // people, trimmed texts and a reader of result rows as texts.
-#ifndef FABRICA_HOST_COMMAND_SUPPORT_H_
-#define FABRICA_HOST_COMMAND_SUPPORT_H_
+#ifndef FABRICA_SESSION_ROW_READER_H_
+#define FABRICA_SESSION_ROW_READER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -65,4 +65,4 @@ class RowReader {
 
 }  // namespace fab::host
 
-#endif  // FABRICA_HOST_COMMAND_SUPPORT_H_
+#endif  // FABRICA_SESSION_ROW_READER_H_

@@ -1,4 +1,4 @@
-#include "host/command_support.h"
+#include "session/row_reader.h"
 
 namespace fab::host {
 

@@ -1,0 +1,1 @@
+#include "session/generation_job.h"
