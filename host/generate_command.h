@@ -31,6 +31,7 @@ struct GenerateOptions {
   bool require_lot = false;        // --require-lot (routine only)
   bool merge = false;              // --merge (engine only; implies --engine)
   bool engine = false;
+  bool json = false;  // --json: the result as JSON on standard output
 };
 
 // The command's options, parsed into `options`.

@@ -52,10 +52,13 @@ struct GeneratedOrder {
   bool merged = false;
 };
 
+// Items, revisions and order numbers are as on file (Latin-1); texts are
+// UTF-8; the JSON form is UTF-8 throughout.
 struct RefusedComponent {
   std::string item;
   std::string revision;
   std::string parent;  // the order it was needed for; empty when not known
+  std::string code;    // the message code, when the run gives it (the routine)
   std::string text;
 };
 
@@ -63,6 +66,9 @@ struct GenerationResult {
   GenerationRequest request;  // as run (the revision filled in)
   std::vector<GeneratedOrder> orders;
   std::vector<RefusedComponent> refused;
+  std::uint64_t orders_made = 0;     // as the run counts them
+  std::uint64_t refusals = 0;        // as the run counts them (more than `refused` may hold)
+  std::vector<std::string> reports;  // the routine's other reports, kept from the terminal
   CalendarSpan calendar;
   std::string message_code = "00000";
   std::string message_text;

@@ -24,13 +24,14 @@
 #include "frame/db/statement_cycle.h"
 #include "mrp/mrppevdt/mrppevdt.h"
 #include "mrp/mrppevdt/request_record.h"
+#include "session/planning_calendar.h"
 #include "session/row_reader.h"
 
 namespace fab::host {
 namespace {
 
-constexpr int kDeepest = 30;        // the module walks no deeper
-constexpr int kCalendarMargin = 3;  // days shown around the dates of a result
+constexpr int kDeepest = 30;  // the module walks no deeper
+constexpr std::size_t kRequestNameWidth = sizeof(MrppevdtParams::Values::arq_pedido);
 
 // An event as on file, with the day numbers of its dates.
 struct EventRow {
@@ -132,56 +133,6 @@ std::string ReadForecast(RowReader& reader, const Text<2>& company, const Text<8
   return rows.empty() ? "" : Latin1ToUtf8(rows[0][0]);
 }
 
-// The factory calendar, by date, and day numbers to dates.
-struct Calendar {
-  struct Day {
-    std::string date;
-    bool production = true;
-    bool administrative = true;
-  };
-  std::vector<Day> days;                     // by date
-  std::map<std::string, std::string> dates;  // day number -> date
-
-  std::string DateOf(const std::string& day) const {
-    const auto found = dates.find(day);
-    return found != dates.end() ? found->second : "";
-  }
-};
-
-Calendar ReadCalendar(RowReader& reader) {
-  SqlText<200> sql;
-  sql.Begin() << "SELECT ACALE_DATA_SEQ,ACALE_DATA,ACALE_SEQ_PROD,ACALE_SEQ_ADM FROM CPRACALE "
-                 "ORDER BY ACALE_DATA";
-  Calendar calendar;
-  for (auto& row : reader.Rows(sql, 4, 8)) {
-    calendar.dates[row[0]] = row[1];
-    calendar.days.push_back({row[1], row[2] != "000", row[3] != "000"});
-  }
-  return calendar;
-}
-
-// The calendar from a few days before the earliest of `dates` to a few
-// after the latest, with its non-working days.
-CalendarSpan SpanAround(const std::vector<Calendar::Day>& days, std::vector<std::string> dates) {
-  CalendarSpan span;
-  std::erase_if(dates, [](const std::string& d) { return d.size() != 8; });
-  if (dates.empty() || days.empty()) return span;
-  const auto [low, high] = std::minmax_element(dates.begin(), dates.end());
-  auto by_date = [](const Calendar::Day& day, const std::string& date) { return day.date < date; };
-  const auto first = std::lower_bound(days.begin(), days.end(), *low, by_date);
-  const auto last = std::lower_bound(days.begin(), days.end(), *high, by_date);
-  const auto from = first - std::min<std::ptrdiff_t>(kCalendarMargin, first - days.begin());
-  const auto to = last + std::min<std::ptrdiff_t>(kCalendarMargin, days.end() - last - 1);
-  if (from >= days.end()) return span;
-  span.from = from->date;
-  span.to = to < days.end() ? to->date : days.back().date;
-  for (auto day = from; day != days.end() && day <= to; ++day) {
-    if (!day->production) span.production_off.push_back(day->date);
-    if (!day->administrative) span.administrative_off.push_back(day->date);
-  }
-  return span;
-}
-
 // A temporary file for this job; "" when none could be made.
 std::string TemporaryFile(const char* stem) {
   const char* dir = std::getenv("TMPDIR");
@@ -254,7 +205,7 @@ std::string MessageText(RowReader& reader, const CodMensagem& code) {
   return rows.empty() ? "" : Latin1ToUtf8(rows[0][0]);
 }
 
-DayDates AsDates(const Calendar& calendar, const DayDates& days) {
+DayDates AsDates(const FactoryCalendar& calendar, const DayDates& days) {
   return {calendar.DateOf(days.start), calendar.DateOf(days.end), calendar.DateOf(days.limit)};
 }
 
@@ -341,7 +292,7 @@ std::string WhyReadjusted(const RescheduleResult& r) {
 
 // What the reads after the run show, with what the job sent.
 void Describe(const std::map<std::string, EventRow>& before,
-              const std::map<std::string, EventRow>& after, const Calendar& calendar,
+              const std::map<std::string, EventRow>& after, const FactoryCalendar& calendar,
               const Observed& seen, RescheduleResult* r) {
   Walk(after, r->request.root, &r->events);
   for (RescheduledEvent& e : r->events) {
@@ -375,7 +326,7 @@ void Describe(const std::map<std::string, EventRow>& before,
   for (const RescheduledEvent& e : r->events)
     for (const DayDates* d : {&e.before, &e.after})
       dates.insert(dates.end(), {d->start, d->end, d->limit});
-  r->calendar = SpanAround(calendar.days, std::move(dates));
+  r->calendar = calendar.Around(std::move(dates));
 }
 
 // Autocommit off for the life of the guard: what the job does is rolled
@@ -426,6 +377,10 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
   std::string request_file = asked.request_file;
   OwnFile temporary_request;
   OwnFile temporary_flag;
+  // The module is given the request file's name in a field of its own width.
+  if (request_file.size() > kRequestNameWidth)
+    return Status::InvalidInput("request file " + request_file + ": its name is longer than " +
+                                std::to_string(kRequestNameWidth) + " characters");
   if (!request_file.empty()) {
     std::string record;
     const FileStatus status = ReadFirstRecord(request_file, sizeof(request), &record);
@@ -442,9 +397,17 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
     if (forecast.empty()) forecast = ReadForecast(reader, company, unit, request);
     if (forecast.size() != 8 || !IsValidClockSetting(forecast))
       return Status::NotFound("the schedule line has no forecast delivery date on file");
+    if (flag_file.size() > sizeof(request.arq_sinal)) {
+      return Status::InvalidInput("completion-flag file " + flag_file +
+                                  ": its name is longer than " +
+                                  std::to_string(sizeof(request.arq_sinal)) + " characters");
+    }
     request = RequestFrom(asked, flag_file, forecast);
     temporary_request.Take(TemporaryFile("fabrica-request"));
     request_file = temporary_request.path();
+    if (request_file.size() > kRequestNameWidth)
+      return Status::IoError("cannot write the request file: " + request_file +
+                             " is a longer name than the job takes (set TMPDIR shorter)");
     std::ofstream out(request_file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&request), sizeof(request));
     out << '\n';
@@ -490,7 +453,7 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
   char flag = ' ';
   result->completion_flag = ReadOneCharRecord(flag_file, slot, &flag).ok() && flag == '1';
   const std::map<std::string, EventRow> after = ReadEvents(reader, company, unit);
-  const Calendar calendar = ReadCalendar(reader);
+  const FactoryCalendar calendar(reader);
   result->forecast_after = ReadForecast(reader, company, unit, request);
   if (HasMessage(v.cod_mensagem)) {
     result->message_code = std::string(v.cod_mensagem.View());
@@ -513,14 +476,8 @@ bool SameDates(const RescheduleResult& a, const RescheduleResult& b) {
   return true;
 }
 
-nlohmann::json DateOrNull(const std::string& ymd) {
-  if (ymd.size() != 8 || !IsValidClockSetting(ymd)) return nullptr;
-  return ymd.substr(0, 4) + "-" + ymd.substr(4, 2) + "-" + ymd.substr(6, 2);
-}
-
 nlohmann::json DatesJson(const DayDates& d) {
-  return {
-      {"start", DateOrNull(d.start)}, {"end", DateOrNull(d.end)}, {"limit", DateOrNull(d.limit)}};
+  return {{"start", JsonDate(d.start)}, {"end", JsonDate(d.end)}, {"limit", JsonDate(d.limit)}};
 }
 
 }  // namespace
@@ -528,10 +485,10 @@ nlohmann::json DatesJson(const DayDates& d) {
 nlohmann::json CalendarJson(const CalendarSpan& span) {
   nlohmann::json production = nlohmann::json::array();
   nlohmann::json administrative = nlohmann::json::array();
-  for (const std::string& d : span.production_off) production.push_back(DateOrNull(d));
-  for (const std::string& d : span.administrative_off) administrative.push_back(DateOrNull(d));
-  return {{"from", DateOrNull(span.from)},
-          {"to", DateOrNull(span.to)},
+  for (const std::string& d : span.production_off) production.push_back(JsonDate(d));
+  for (const std::string& d : span.administrative_off) administrative.push_back(JsonDate(d));
+  return {{"from", JsonDate(span.from)},
+          {"to", JsonDate(span.to)},
           {"production_off", production},
           {"administrative_off", administrative}};
 }
@@ -539,13 +496,13 @@ nlohmann::json CalendarJson(const CalendarSpan& span) {
 Status RunReschedule(const Connection& connection, const RescheduleRequest& request,
                      RescheduleMode mode, RescheduleResult* result) {
   if (mode == RescheduleMode::kWrite) {
-    const Status status = Run(connection, request, result);
+    Status status = Run(connection, request, result);
     result->written = status.ok();
     return status;
   }
   Transaction transaction(connection);
   if (!transaction.ok()) return Status::Database("the connection cannot open a transaction");
-  const Status status = Run(connection, request, result);
+  Status status = Run(connection, request, result);
   result->written = false;
   return status;
 }
@@ -556,7 +513,7 @@ Status ApplyReschedule(const Connection& connection, const RescheduleResult& pre
   // A request file of the preview's own was removed with it; run from the line.
   Transaction transaction(connection);
   if (!transaction.ok()) return Status::Database("the connection cannot open a transaction");
-  const Status status = Run(connection, request, result);
+  Status status = Run(connection, request, result);
   result->written = false;
   if (!status.ok()) return status;
   if (result->errors != 0)
@@ -572,12 +529,13 @@ nlohmann::json RescheduleJson(const RescheduleResult& r) {
   nlohmann::json passes = nlohmann::json::array();
   for (const ReschedulePass& p : r.passes) {
     nlohmann::json earliest = nullptr;
-    if (!p.earliest_event.empty())
+    if (!p.earliest_event.empty()) {
       earliest = {{"event", Latin1ToUtf8(p.earliest_event)},
-                  {"date", DateOrNull(p.earliest_date)},
+                  {"date", JsonDate(p.earliest_date)},
                   {"origin", Latin1ToUtf8(p.earliest_origin)}};
+    }
     passes.push_back(
-        {{"pass", p.number}, {"delivery", DateOrNull(p.delivery)}, {"earliest_start", earliest}});
+        {{"pass", p.number}, {"delivery", JsonDate(p.delivery)}, {"earliest_start", earliest}});
   }
   nlohmann::json events = nlohmann::json::array();
   for (const RescheduledEvent& e : r.events) {
@@ -599,16 +557,16 @@ nlohmann::json RescheduleJson(const RescheduleResult& r) {
            {{"application", Latin1ToUtf8(q.application)},
             {"product", Latin1ToUtf8(q.product)},
             {"revision", Latin1ToUtf8(q.revision)},
-            {"contracted", DateOrNull(q.contracted)},
+            {"contracted", JsonDate(q.contracted)},
             {"priority", Latin1ToUtf8(q.priority)},
             {"root", Latin1ToUtf8(q.root)}}},
           {"options", {{"readjust", q.readjust}, {"bring_forward", q.bring_forward}}},
           {"written", r.written},
-          {"today", DateOrNull(r.today)},
+          {"today", JsonDate(r.today)},
           {"passes", passes},
           {"readjustment", r.readjustment},
           {"forecast",
-           {{"before", DateOrNull(r.forecast_before)}, {"after", DateOrNull(r.forecast_after)}}},
+           {{"before", JsonDate(r.forecast_before)}, {"after", JsonDate(r.forecast_after)}}},
           {"events", events},
           {"calendar", CalendarJson(r.calendar)},
           {"completion_flag", r.completion_flag},

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -24,8 +25,15 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "db/database.h"
+#include "frame/base/clock.h"
 #include "frame/db/host_api.h"
+#include "session/connection.h"
+#include "session/generation_job.h"
+#include "session/reschedule_job.h"
+#include "session/row_reader.h"
 #include "tests/support/serve_child.h"
 #include "tests/support/test_db.h"
 
@@ -677,6 +685,20 @@ class DemoDatabaseTest : public HostTestWith<DbKind> {
     EXPECT_EQ(r.status, 0) << r.Describe();
     return env;
   }
+  // The demo database's connection string.
+  std::string ConnectionString(const EnvChanges& env) const {
+    for (const auto& [name, value] : env)
+      if (name == "FABRICA_CONNECT") return *value;
+    return SqliteString(InFolder("fabrica.db"));
+  }
+  // A connection of the test's own to it, as the session library opens one.
+  void Open(const EnvChanges& env, fab::host::Connection* c) const {
+    fab::host::ConnectionOptions options;
+    options.connection_string = ConnectionString(env);
+    options.create_default = false;
+    const fab::Status status = c->Open(options);
+    ASSERT_TRUE(status.ok()) << status.message();
+  }
 };
 
 // A data service runs as its window runs it, on the demo stock of ALM-01.
@@ -1180,6 +1202,240 @@ TEST_P(RescheduleTest, ARequestWithANulInItsKeyIsRefused) {
 
 FAB_INSTANTIATE_DB_TEST(RescheduleTest);
 
+// --- The rescheduling job's result, as JSON and from the library ------------
+
+// The demo lines: the first has its delivery moved by the readjustment, the
+// second keeps it and holds a fixed event.
+struct DemoLine {
+  const char* contracted;
+  const char* priority;
+  const char* root;
+  std::vector<std::string> walk;  // the events in the walk's order
+};
+const DemoLine kReadjustedLine = {
+    "2027-03-31",
+    "1",
+    "EV-0001",
+    {"EV-0001", "EV-0002", "EV-0004", "EV-0005", "EV-0003", "EV-0006"}};
+const DemoLine kFixedLine = {"2027-04-30", "2", "EV-0101", {"EV-0101", "EV-0102", "EV-0103"}};
+
+class RescheduleJobTest : public DemoDatabaseTest {
+ protected:
+  static std::vector<std::string> Args(const DemoLine& line) {
+    return {"reschedule",    "--application", "PEDIDO-4711", "--product",
+            "PA-2000",       "--revision",    "01",          "--contracted",
+            line.contracted, "--priority",    line.priority, "--root",
+            line.root,       "--json"};
+  }
+  static fab::host::RescheduleRequest Request(const DemoLine& line) {
+    fab::host::RescheduleRequest r;
+    r.application = "PEDIDO-4711";
+    r.product = "PA-2000";
+    r.revision = "01";
+    r.contracted = std::string(line.contracted).erase(7, 1).erase(4, 1);
+    r.priority = line.priority;
+    r.root = line.root;
+    return r;
+  }
+  // An event's start, end and limit on file as YYYY-MM-DD, space apart.
+  static std::string EventOnFile(const fab::host::Connection& c, const std::string& event) {
+    std::string dates;
+    for (const char* column : {"AEVEN_DATA_INICIO", "AEVEN_DATA_TERMINO", "AEVEN_DATA_LIMITE"}) {
+      const std::string date = fab::test::QueryOne(
+          c.connection(), std::string("SELECT ACALE_DATA FROM CPRACALE, PLNAEVEN WHERE "
+                                      "ACALE_DATA_SEQ = ") +
+                              column + " AND AEVEN_NUM_EVENTO = " + fab::test::Lit(event, 10));
+      dates += (dates.empty() ? "" : " ") + date.substr(0, 4) + "-" + date.substr(4, 2) + "-" +
+               date.substr(6);
+    }
+    return dates;
+  }
+  static std::string ForecastOnFile(const fab::host::Connection& c, const DemoLine& line) {
+    const std::string d = fab::test::QueryOne(
+        c.connection(), std::string("SELECT AMSET_ENTREG_PREV FROM VNDAMSET WHERE "
+                                    "AMSET_PRIORIDADE = '") +
+                            line.priority + "'");
+    return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6);
+  }
+  static std::string Dates(const nlohmann::json& d) {
+    return d["start"].get<std::string>() + " " + d["end"].get<std::string>() + " " +
+           d["limit"].get<std::string>();
+  }
+  // Every event's dates and the forecast, on file.
+  static std::vector<std::string> Snapshot(const fab::host::Connection& c, const DemoLine& line) {
+    std::vector<std::string> rows = {ForecastOnFile(c, line)};
+    for (const std::string& event : line.walk) rows.push_back(EventOnFile(c, event));
+    return rows;
+  }
+  static std::vector<std::string> Shown(const fab::host::RescheduleResult& r) {
+    std::vector<std::string> rows = {fab::host::ShownDate(r.forecast_after)};
+    for (const fab::host::RescheduledEvent& e : r.events)
+      rows.push_back(fab::host::ShownDate(e.after.start) + " " + fab::host::ShownDate(e.after.end) +
+                     " " + fab::host::ShownDate(e.after.limit));
+    return rows;
+  }
+};
+
+// The JSON of each demo line: one object on stdout, its dates those the job
+// wrote, the walk's order with each parent, and why the passes were made.
+TEST_P(RescheduleJobTest, TheJsonShowsTheDatesWrittenAndWhyTheDeliveryMoved) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  fab::host::Connection reader;
+  ASSERT_NO_FATAL_FAILURE(Open(env, &reader));
+  for (const DemoLine* line : {&kReadjustedLine, &kFixedLine}) {
+    SCOPED_TRACE(line->root);
+    const std::vector<std::string> before = Snapshot(reader, *line);
+    const Outcome r = Fabrica(Args(*line), env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "stdout is not one JSON object: " << r.Describe();
+    EXPECT_EQ(j["job"], "reschedule");
+    EXPECT_EQ(j["written"], true);
+    EXPECT_EQ(j["today"], "2026-12-16");
+    EXPECT_EQ(j["completion_flag"], true);
+    EXPECT_EQ(j["errors"], 0);
+    EXPECT_EQ(j["message"], nlohmann::json({{"code", "00000"}, {"text", ""}}));
+    EXPECT_EQ(j["line"]["root"], line->root);
+    EXPECT_EQ(j["forecast"]["before"], before[0]);
+    EXPECT_EQ(j["forecast"]["after"], ForecastOnFile(reader, *line));
+    ASSERT_EQ(j["events"].size(), line->walk.size()) << j.dump(1);
+    std::map<std::string, int> depth_of;
+    for (std::size_t i = 0; i < line->walk.size(); ++i) {
+      const nlohmann::json& e = j["events"][i];
+      EXPECT_EQ(e["event"], line->walk[i]);
+      EXPECT_EQ(Dates(e["before"]), before[i + 1]) << e.dump();
+      EXPECT_EQ(Dates(e["after"]), EventOnFile(reader, line->walk[i])) << e.dump();
+      EXPECT_EQ(e["rewritten"], true) << e.dump();
+      EXPECT_EQ(e["fixed"], line->walk[i] == "EV-0102") << e.dump();
+      depth_of[e["event"].get<std::string>()] = e["depth"].get<int>();
+      if (i == 0) {
+        EXPECT_TRUE(e["parent"].is_null()) << e.dump();
+        EXPECT_EQ(e["depth"], 1);
+      } else {
+        EXPECT_EQ(e["depth"], depth_of[e["parent"].get<std::string>()] + 1) << e.dump();
+      }
+    }
+    const nlohmann::json& passes = j["passes"];
+    const nlohmann::json& last = passes.back();
+    EXPECT_EQ(last["delivery"], j["forecast"]["after"]);
+    const nlohmann::json& calendar = j["calendar"];
+    const std::string from = calendar["from"];
+    const std::string to = calendar["to"];
+    EXPECT_LT(from, before[1]);
+    EXPECT_GT(to, j["forecast"]["after"].get<std::string>());
+    EXPECT_FALSE(calendar["production_off"].empty());
+    for (const std::string off : calendar["production_off"]) {
+      EXPECT_GE(off, from);
+      EXPECT_LE(off, to);
+    }
+    if (line == &kReadjustedLine) {
+      ASSERT_GE(passes.size(), 2u) << j.dump(1);
+      EXPECT_GT(j["forecast"]["after"].get<std::string>(), before[0]);
+      // The first pass found a needed start before today; the text says so.
+      const nlohmann::json& earliest = passes[0]["earliest_start"];
+      ASSERT_TRUE(earliest.is_object()) << passes.dump();
+      EXPECT_EQ(earliest["event"], "EV-0004");
+      EXPECT_LT(earliest["date"].get<std::string>(), "2026-12-16");
+      EXPECT_EQ(passes[0]["delivery"], "2027-01-15");
+      EXPECT_EQ(j["readjustment"].get<std::string>().rfind(
+                    "A passada 1 encontrou o início mais cedo, EV-0004 em 01/12/2026, antes do "
+                    "limiar de hoje (16/12/2026): a entrega foi adiada de 15/01/2027 para ",
+                    0),
+                0u)
+          << j["readjustment"];
+    } else {
+      EXPECT_EQ(passes.size(), 1u) << j.dump(1);
+      EXPECT_EQ(j["readjustment"], "");
+    }
+  }
+}
+
+// A preview writes nothing and shows what a run then writes; an apply
+// commits what the planner saw, and nothing when a row changed meanwhile.
+TEST_P(RescheduleJobTest, APreviewWritesNothingAndAnApplyWritesOnlyWhatWasShown) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const EnvChanges env = DemoDatabase();
+  fab::SetClockForTesting("20261216");
+  // A folder of the test's own for the job's files, short enough for the
+  // request file's name field.
+  std::string temporary = "/tmp/fabrica-jobs-XXXXXX";
+  ASSERT_NE(mkdtemp(temporary.data()), nullptr) << std::strerror(errno);
+  const std::string tmpdir = Getenv("TMPDIR");
+  setenv("TMPDIR", temporary.c_str(), 1);
+  fab::host::Connection job;
+  fab::host::Connection reader;
+  ASSERT_NO_FATAL_FAILURE(Open(env, &job));
+  ASSERT_NO_FATAL_FAILURE(Open(env, &reader));
+
+  // The readjusted line: previewed, then written.
+  const std::vector<std::string> on_file = Snapshot(reader, kReadjustedLine);
+  fab::host::RescheduleResult preview;
+  ASSERT_TRUE(fab::host::RunReschedule(job, Request(kReadjustedLine),
+                                       fab::host::RescheduleMode::kPreview, &preview)
+                  .ok());
+  EXPECT_FALSE(preview.written);
+  EXPECT_GE(preview.passes.size(), 2u);
+  EXPECT_TRUE(preview.completion_flag);
+  EXPECT_EQ(Snapshot(reader, kReadjustedLine), on_file);
+  EXPECT_NE(Shown(preview), on_file);
+  fab::host::RescheduleResult written;
+  ASSERT_TRUE(fab::host::RunReschedule(job, Request(kReadjustedLine),
+                                       fab::host::RescheduleMode::kWrite, &written)
+                  .ok());
+  EXPECT_TRUE(written.written);
+  EXPECT_EQ(Shown(written), Shown(preview));
+  EXPECT_EQ(Snapshot(reader, kReadjustedLine), Shown(preview));
+
+  // The fixed line: applied as previewed.
+  fab::host::RescheduleResult fixed;
+  ASSERT_TRUE(fab::host::RunReschedule(job, Request(kFixedLine),
+                                       fab::host::RescheduleMode::kPreview, &fixed)
+                  .ok());
+  fab::host::RescheduleResult applied;
+  EXPECT_TRUE(fab::host::ApplyReschedule(job, fixed, &applied).ok());
+  EXPECT_TRUE(applied.written);
+  EXPECT_EQ(Snapshot(reader, kFixedLine), Shown(fixed));
+
+  // A lead time changed between preview and apply: refused, nothing written,
+  // and the answer is the new preview.
+  ASSERT_TRUE(fab::host::RunReschedule(job, Request(kFixedLine),
+                                       fab::host::RescheduleMode::kPreview, &fixed)
+                  .ok());
+  ASSERT_EQ(fab::test::QueryOne(reader.connection(),
+                                "SELECT COUNT(*) FROM PLNAEVEN WHERE AEVEN_NUM_EVENTO = " +
+                                    fab::test::Lit("EV-0103", 10)),
+            "1");
+  {
+    Peek db(ConnectionString(env));
+    ASSERT_TRUE(db.Execute("UPDATE PLNAEVEN SET AEVEN_LEAD_TIME = 20 WHERE AEVEN_NUM_EVENTO = " +
+                           fab::test::Lit("EV-0103", 10))
+                    .ok());
+  }
+  const std::vector<std::string> changed = Snapshot(reader, kFixedLine);
+  const fab::Status refused = fab::host::ApplyReschedule(job, fixed, &applied);
+  EXPECT_EQ(refused.code(), fab::Status::Code::kRefused) << refused.message();
+  EXPECT_FALSE(applied.written);
+  EXPECT_NE(Shown(applied), Shown(fixed));
+  EXPECT_EQ(Snapshot(reader, kFixedLine), changed);
+
+  // The connection writes as it did before: autocommit is back.
+  ASSERT_TRUE(fab::host::RunReschedule(job, Request(kFixedLine), fab::host::RescheduleMode::kWrite,
+                                       &written)
+                  .ok());
+  EXPECT_EQ(Snapshot(reader, kFixedLine), Shown(written));
+  // The job's request and flag files went with it.
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  std::filesystem::remove_all(temporary);
+  if (tmpdir.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+  fab::SetClockForTesting("");
+}
+
+FAB_INSTANTIATE_DB_TEST(RescheduleJobTest);
+
 // --- Generating production orders, on both databases --------------------------
 
 class GenerateTest : public DemoDatabaseTest {
@@ -1329,6 +1585,119 @@ TEST_P(GenerateTest, AnOrderLostWithTheConnectionIsNotPrinted) {
 }
 
 FAB_INSTANTIATE_DB_TEST(GenerateTest);
+
+// The JSON of a generation against the orders on file: each order's item,
+// dates and parent link, the merged order with both its parents, the
+// refusals with their texts and the order they were needed for.
+struct GenerationJsonCase {
+  const char* name;
+  const char* item;
+  std::vector<std::string> options;
+  std::vector<std::string> items;                 // of the orders, by number
+  std::vector<int> levels;                        // of the orders, by number
+  std::vector<std::vector<std::string>> parents;  // by index among the orders
+  std::vector<std::vector<std::string>> refused;  // item, parent index ("" none), text
+};
+
+class GenerationJsonTest : public DemoDatabaseTest {
+ protected:
+  static std::string Column(const fab::host::Connection& c, const char* column,
+                            const std::string& order) {
+    std::string value = fab::test::QueryOne(
+        c.connection(), std::string("SELECT ") + column +
+                            " FROM CPRAOPSF WHERE AOPSF_NUM_OP = " + fab::test::Lit(order, 10));
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    return value;
+  }
+  static std::string Dashed(const std::string& ymd) {
+    return ymd.substr(0, 4) + "-" + ymd.substr(4, 2) + "-" + ymd.substr(6);
+  }
+};
+
+TEST_P(GenerationJsonTest, TheOrdersTheirParentsAndTheRefusalsAsOnFile) {
+  if (GetParam() == DbKind::kPostgres) FAB_SKIP_WITHOUT_PG();
+  const std::vector<GenerationJsonCase> cases = {
+      {"routine",
+       "GB-1000",
+       {},
+       {"GB-1000", "GB-2100", "GB-2200", "GB-3100", "GB-3100", "GB-3200"},
+       {1, 2, 2, 3, 3, 3},
+       {{}, {"0"}, {"0"}, {"1"}, {"2"}, {"2"}},
+       {{"GB-2300", "0", "Componente com documento inativo"}}},
+      {"engine merging",
+       "GB-1000",
+       {"--merge", "--lot", "--multiple"},
+       {"GB-1000", "GB-2100", "GB-2200", "GB-3100", "GB-3200"},
+       {1, 2, 2, 3, 3},
+       {{}, {"0"}, {"0"}, {"1", "2"}, {"2"}},
+       {}},
+      {"engine loop",
+       "GL-5000",
+       {"--engine"},
+       {"GL-5000", "GL-5100"},
+       {1, 2},
+       {{}, {"0"}},
+       {{"GL-5000", "1", "Componente necessita de si mesmo pela estrutura (ciclo)"}}},
+  };
+  for (const GenerationJsonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EnvChanges env = DemoDatabase();
+    std::vector<std::string> args = {"generate", "--item", c.item,       "--quantity",
+                                     "3",        "--need", "2027-06-30", "--json"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome r = Fabrica(args, env);
+    ASSERT_EQ(r.status, 0) << r.Describe();
+    EXPECT_EQ(r.err, "") << r.Describe();
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.Describe();
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "stdout is not one JSON object: " << r.Describe();
+    EXPECT_EQ(j["mode"], c.options.empty() ? "routine" : "engine");
+    EXPECT_EQ(j["merge"], !c.options.empty() && c.options[0] == "--merge");
+    EXPECT_EQ(j["request"]["revision"], "A");
+    EXPECT_EQ(j["message"]["code"], "00000");
+    EXPECT_EQ(j["errors"], 0);
+    const nlohmann::json& orders = j["orders"];
+    ASSERT_EQ(orders.size(), c.items.size()) << j.dump(1);
+    fab::host::Connection reader;
+    ASSERT_NO_FATAL_FAILURE(Open(env, &reader));
+    std::vector<std::string> numbers;
+    for (const nlohmann::json& o : orders) numbers.push_back(o["order"]);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+      const nlohmann::json& o = orders[i];
+      const std::string& number = numbers[i];
+      SCOPED_TRACE(number);
+      EXPECT_EQ(o["item"], c.items[i]);
+      EXPECT_EQ(o["item"], Column(reader, "AOPSF_COD_ITEM", number));
+      EXPECT_EQ(o["revision"], Column(reader, "AOPSF_REVISAO", number));
+      EXPECT_EQ(o["start"], Dashed(Column(reader, "AOPSF_DATA_INI", number)));
+      EXPECT_EQ(o["need"], Dashed(Column(reader, "AOPSF_DATA_NEC", number)));
+      EXPECT_EQ(o["level"], c.levels[i]);
+      std::vector<std::string> parents;
+      for (const std::string& index : c.parents[i]) parents.push_back(numbers[std::stoul(index)]);
+      EXPECT_EQ(o["parents"], nlohmann::json(parents));
+      EXPECT_EQ(o["merged"], parents.size() > 1);
+      // The parent link on file is the first parent (a merged order keeps
+      // the link of the order it was first made for).
+      const std::string linked = fab::test::QueryOne(
+          reader.connection(), "SELECT AOPPA_NUM_OP_PAI FROM CPRAOPPA WHERE AOPPA_NUM_OP = " +
+                                   fab::test::Lit(number, 10));
+      EXPECT_EQ(linked, parents.empty() ? "<no row>" : parents.front());
+    }
+    ASSERT_EQ(j["refused"].size(), c.refused.size()) << j.dump(1);
+    for (std::size_t i = 0; i < c.refused.size(); ++i) {
+      const nlohmann::json& refused = j["refused"][i];
+      EXPECT_EQ(refused["item"], c.refused[i][0]);
+      EXPECT_EQ(refused["parent"], numbers[std::stoul(c.refused[i][1])]);
+      EXPECT_EQ(refused["text"], c.refused[i][2]);
+    }
+    const std::string from = j["calendar"]["from"];
+    const std::string to = j["calendar"]["to"];
+    EXPECT_LT(from, orders.back()["start"].get<std::string>());
+    EXPECT_GT(to, "2027-06-30");
+  }
+}
+
+FAB_INSTANTIATE_DB_TEST(GenerationJsonTest);
 
 // --- The command line ---------------------------------------------------------
 
