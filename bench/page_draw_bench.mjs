@@ -2,14 +2,16 @@
 // run: the event timeline of 5,000 events against a table of 5,000 event
 // rows, the order tree of 1,000 orders against a table of 1,000 order rows.
 // The page files are answered from the source tree through request
-// interception (no server, no traffic), under the page's own security policy.
+// interception (tests/browser/static-page.mjs: no server, no traffic), under
+// the page's own security policy.
 // Each repetition times both sides in alternating order; the ratios use the
 // medians. Usage: node bench/page_draw_bench.mjs [--repetitions=N]
 // [--events=N] [--orders=N]. Goal: each drawing at most 2x its floor.
-import {existsSync, readFileSync} from 'node:fs';
+import {existsSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {ORIGIN, pageProblems, serveStatic} from '../tests/browser/static-page.mjs';
 
 const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const chromiumPath = process.env.FABRICA_CHROMIUM || '/usr/bin/chromium';
@@ -34,33 +36,10 @@ if (!existsSync(chromiumPath) || !existsSync(path.join(modules, 'playwright-core
 }
 const { chromium } = createRequire(path.join(modules, 'x.js'))('playwright-core');
 
-// The same policy `fabrica serve` sends with the page.
-const POLICY = 'default-src \'self\'; script-src \'self\'; style-src \'self\'; img-src \'self\' data:; ' +
-  'connect-src \'self\'; object-src \'none\'; base-uri \'none\'; form-action \'self\'; frame-ancestors \'none\'';
-const ORIGIN = 'http://bench.fabrica.invalid';
-const FILES = {
+const FOLDERS = {
   '/page/': path.join(source, 'serve', 'page'),
   '/bench/': path.join(source, 'bench', 'page')
 };
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.mjs': 'text/javascript'
-};
-
-function answer(route) {
-  const url = new URL(route.request().url());
-  const prefix = Object.keys(FILES).find((p) => url.pathname.startsWith(p));
-  const name = prefix ? url.pathname.slice(prefix.length) : '';
-  if (url.origin !== ORIGIN || !/^[a-z][a-z0-9-]*\.(html|css|mjs)$/.test(name)) return route.abort();
-  const file = path.join(FILES[prefix], name);
-  if (!existsSync(file)) return route.fulfill({ status: 404, body: '' });
-  return route.fulfill({
-    status: 200,
-    headers: { 'content-type': TYPES[path.extname(name)], 'content-security-policy': POLICY },
-    body: readFileSync(file),
-  });
-}
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -74,12 +53,8 @@ async function main() {
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
   try {
     const page = await browser.newPage({ viewport: { width: 1366, height: 900 } });
-    const problems = [];
-    page.on('pageerror', (error) => problems.push(error.message));
-    page.on('console', (message) => {
-      if (message.type() === 'error') problems.push(message.text());
-    });
-    await page.route('**/*', answer);
+    const problems = pageProblems(page);
+    await serveStatic(page, { folders: FOLDERS });
     await page.goto(`${ORIGIN}/bench/draw-bench.html`);
     await page.waitForSelector('html[data-ready="1"]');
     await page.evaluate(

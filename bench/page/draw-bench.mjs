@@ -132,9 +132,9 @@ export function generation(count) {
 // with the texts the drawing shows.
 function table(container, header, rows) {
   const frame = document.createElement('div');
-  frame.className = 'list-frame';
+  frame.className = 'plain-frame';
   const tableNode = document.createElement('table');
-  tableNode.className = 'list';
+  tableNode.className = 'plain';
   const head = tableNode.createTHead().insertRow();
   for (const text of header) {
     const th = document.createElement('th');

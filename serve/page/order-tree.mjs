@@ -6,56 +6,61 @@
 // and tell the page which order was picked. Geometry from plan-layout.
 import {attachTooltip, calendarDefs, dateAxis, drawingId, legend, rovingFocus, svg} from './chart-svg.mjs';
 import {brDate} from './plan-dates.mjs';
-import {brQuantity, orderLabel, periodLayout, refusedLabel, treeLayout} from './plan-layout.mjs';
+import {orderLabel, orderLines, periodLayout, refusedLines, treeLayout} from './plan-layout.mjs';
 
-// A text cut to `length` characters, with an ellipsis when cut (the whole
-// text is in the node's accessible name and tooltip).
-function clip(text, length) { return text.length > length ? `${text.slice(0, length - 1)}…` : text; }
+// An order's node, cloned from one built per drawing (a clone is much
+// cheaper than building the same elements again): a box and three lines in
+// one text. Each line ends in a space: invisible at the end of a line, it
+// keeps the words of two lines apart in the node's text, which tools compare
+// with its accessible name.
+function orderPrototype(o) {
+  const group = svg('g', { tabindex: '-1', role: 'button', 'data-tip': '', 'data-refused': 'false' });
+  const text = svg('text', { class: 'node-text' });
+  text.append(svg('tspan', { x: 8, y: 17, class: 'node-title' }, ' '), svg('tspan', { x: 8, y: 34 }, ' '),
+    svg('tspan', { x: 8, y: 51 }, ' '));
+  group.append(svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }), text);
+  return group;
+}
 
-function orderNode(node, o) {
+function orderNode(node, o, prototype) {
   const order = node.order;
   const parents = node.parents;
-  const label = orderLabel(order, parents.length);
-  const group = svg('g', {
-    class: `tree-node node-order${node.merged ? ' merged' : ''}`,
-    transform: `translate(${node.x} ${node.y})`,
-    tabindex: '-1',
-    role: 'button',
-    'aria-label': label,
-    'data-tip': '',
-    'data-order': order.order,
-    'data-item': order.item,
-    'data-parents': parents.join(' '),
-    'data-refused': 'false',
-    'data-level': node.level
-  });
-  group.append(svg('title', undefined, label),
-    svg('rect', { width: o.nodeWidth, height: o.nodeHeight, rx: 6, class: 'node-box' }),
-    svg('text', { x: 8, y: 17, class: 'node-title' }, `OP ${order.order}`),
-    svg('text', { x: 8, y: 34, class: 'node-text' },
-      clip(`${order.item}${order.revision ? ` rev ${order.revision}` : ''} · ${brQuantity(order.quantity)}`, 30)));
+  const lines = orderLines(order, parents.length);
+  const group = prototype.cloneNode(true);
+  group.setAttribute('class', `tree-node node-order${node.merged ? ' merged' : ''}`);
+  group.setAttribute('transform', `translate(${node.x} ${node.y})`);
+  group.setAttribute('aria-label', orderLabel(order, parents.length));
+  group.setAttribute('data-order', order.order);
+  group.setAttribute('data-item', order.item);
+  group.setAttribute('data-parents', parents.join(' '));
+  group.setAttribute('data-level', node.level);
+  const spans = group.lastChild.childNodes;
+  spans[0].firstChild.data = `${lines[0]} `;
+  spans[1].firstChild.data = `${lines[1]} `;
+  spans[2].firstChild.data = lines[2];
   if (node.merged) {
-    group.append(svg('text', { x: 8, y: 51, class: 'node-merged' }, `aglutinada: ${parents.length} ordens-pai`),
-      svg('circle', { cx: o.nodeWidth - 14, cy: 14, r: 10, class: 'node-badge' }),
-      svg('text', { x: o.nodeWidth - 14, y: 18, class: 'node-badge-text' }, `×${parents.length}`));
-  } else {
-    group.append(svg('text', { x: 8, y: 51, class: 'node-text node-dates' },
-      `${brDate(order.start) || 'sem data'} → ${brDate(order.need) || 'sem data'}`));
+    spans[2].setAttribute('class', 'node-merged');
+    // The badge draws what the line under it says, two lines joining into
+    // one; it has no text of its own, so the node's text stays its name's.
+    const x = o.nodeWidth - 14;
+    group.append(svg('circle', { cx: x, cy: 14, r: 10, class: 'node-badge', 'aria-hidden': 'true' }),
+      svg('path',
+        { d: `M${x - 6} 9L${x} 14L${x - 6} 19M${x} 14H${x + 6}`, class: 'node-badge-mark', 'aria-hidden': 'true' }));
   }
   return group;
 }
 
-// A refused component: a box with cut corners and a dashed outline, "recusado"
-// and its message.
+// A refused component: a box with cut corners, a dashed outline and a cross,
+// "recusado" and its message.
 function refusedNode(node, o, parent) {
   const entry = node.refused;
-  const label = refusedLabel(entry);
+  const lines = refusedLines(entry);
   const group = svg('g', {
     class: 'tree-node node-refused',
     transform: `translate(${node.x} ${node.y})`,
     tabindex: '-1',
     role: 'button',
-    'aria-label': label,
+    'aria-label': lines.join(' '),
     'data-tip': '',
     'data-order': '',
     'data-item': entry.item || '',
@@ -65,17 +70,16 @@ function refusedNode(node, o, parent) {
   });
   const w = o.nodeWidth;
   const h = o.nodeHeight;
-  group.append(svg('title', undefined, label),
+  group.append(
     svg('path', { d: `M10 0H${w - 10}L${w} 10V${h - 10}L${w - 10} ${h}H10L0 ${h - 10}V10Z`, class: 'node-box' }),
-    svg('text', { x: 10, y: 17, class: 'node-title' },
-      clip(`✕ recusado: ${entry.item || ''}${entry.revision ? ` rev ${entry.revision}` : ''}`, 30)),
-    svg('text', { x: 10, y: 34, class: 'node-text' }, clip(entry.text || '', 34)),
-    svg('text', { x: 10, y: 51, class: 'node-text' }, clip((entry.text || '').slice(33), 34)));
+    svg('path', { d: `M${w - 20} 6l8 8m0 -8l-8 8`, class: 'node-cross', 'aria-hidden': 'true' }));
+  lines.slice(0, 4).forEach((line, index) => group.append(svg('text',
+                              { x: 10, y: 15 + index * 14, class: index ? 'node-text' : 'node-title' }, `${line} `)));
   return group;
 }
 
-function drawPeriods(id, result, nodes, options) {
-  const layout = periodLayout(result, nodes, options);
+function drawPeriods(id, result, tree, options) {
+  const layout = periodLayout(result, tree, options);
   const o = layout.options;
   const root = svg('svg', {
     class: 'chart periods',
@@ -87,46 +91,52 @@ function drawPeriods(id, result, nodes, options) {
   });
   root.append(
     calendarDefs(id, layout, o.axisHeight, o.rowHeight), dateAxis(id, layout, layout.height - 8, ['production']));
-  const shading = svg('g', { class: 'row-shading', 'aria-hidden': 'true' });
+  // Every row goes by the production calendar: one rectangle shades them all.
+  const shading = svg('rect', {
+    x: layout.scale.left,
+    y: o.axisHeight,
+    width: layout.scale.width,
+    height: layout.rows.length * o.rowHeight,
+    fill: `url(#${id}-row-production)`,
+    class: 'row-off row-production',
+    'aria-hidden': 'true'
+  });
   const labels = svg('g', { class: 'labels', 'aria-hidden': 'true' });
   const marks = svg('g', { class: 'bars' });
   const bars = [];
+  const label = svg('text', { x: 8, class: 'event-label' }, ' ');
+  const bar =
+    svg('rect', { height: o.rowHeight - 12, class: 'bar bar-period', 'data-tip': '', tabindex: '-1', role: 'img' });
   for (const row of layout.rows) {
     const order = row.order;
-    shading.append(svg('rect', {
-      x: layout.scale.left,
-      y: row.y,
-      width: layout.scale.width,
-      height: o.rowHeight,
-      fill: `url(#${id}-row-production)`,
-      class: 'row-off row-production'
-    }));
-    labels.append(
-      svg('text', { x: 8, y: row.y + o.rowHeight / 2 + 4, class: 'event-label' }, `${order.order} ${order.item}`));
+    const text = label.cloneNode(true);
+    text.setAttribute('y', row.y + o.rowHeight / 2 + 4);
+    text.firstChild.data = `${order.order} ${order.item}`;
+    labels.append(text);
     const name = `Ordem ${order.order} ${order.item}: início ${brDate(order.start) || 'sem data'}, ` +
       `necessidade ${brDate(order.need) || 'sem data'}`;
-    const attributes = {
-      'data-order': order.order,
-      'data-start': order.start || '',
-      'data-end': order.need || '',
-      'data-row': row.index,
-      'data-tip': '',
-      tabindex: '-1',
-      role: 'img',
-      'aria-label': name
-    };
-    const mark = row.bar ?
-      svg('rect', {
-        ...attributes,
-        x: row.bar.x,
-        y: row.y + 6,
-        width: row.bar.width,
-        height: o.rowHeight - 12,
-        class: 'bar bar-period'
-      }) :
-      svg('text', {...attributes, x: o.labelWidth + 4, y: row.y + o.rowHeight / 2 + 4, class: 'bar-missing' },
+    let mark;
+    if (row.bar) {
+      mark = bar.cloneNode(false);
+      mark.setAttribute('x', row.bar.x);
+      mark.setAttribute('y', row.y + 6);
+      mark.setAttribute('width', row.bar.width);
+    } else {
+      mark = svg('text', {
+        x: o.labelWidth + 4,
+        y: row.y + o.rowHeight / 2 + 4,
+        class: 'bar-missing',
+        'data-tip': '',
+        tabindex: '-1',
+        role: 'img'
+      },
         'sem datas válidas');
-    mark.append(svg('title', undefined, name));
+    }
+    mark.setAttribute('data-order', order.order);
+    mark.setAttribute('data-start', order.start || '');
+    mark.setAttribute('data-end', order.need || '');
+    mark.setAttribute('data-row', row.index);
+    mark.setAttribute('aria-label', name);
     marks.append(mark);
     bars.push(mark);
   }
@@ -143,7 +153,6 @@ function drawPeriods(id, result, nodes, options) {
 export function drawOrderTree(container, result, options = {}) {
   const layout = treeLayout(result, options);
   const o = layout.options;
-  const id = drawingId('tree');
   const root = svg('svg', {
     class: 'chart order-tree',
     width: layout.width,
@@ -152,7 +161,10 @@ export function drawOrderTree(container, result, options = {}) {
     role: 'group',
     'aria-label': options.title || 'Árvore das ordens geradas, por nível'
   });
-  const edges = svg('g', { class: 'edges', 'aria-hidden': 'true' });
+  // All edges in two paths (to orders, to refused components, dashed) and
+  // their arrowheads in a third: a handful of elements for any tree.
+  const curves = { order: [], refused: [] };
+  const heads = [];
   for (const edge of layout.edges) {
     if (!edge.from || !edge.to) continue;
     const x1 = edge.from.x + o.nodeWidth;
@@ -160,30 +172,27 @@ export function drawOrderTree(container, result, options = {}) {
     const x2 = edge.to.x;
     const y2 = edge.to.y + o.nodeHeight / 2;
     const bend = (x2 - x1) / 2;
-    edges.append(svg('path', {
-      d: `M${x1} ${y1}C${x1 + bend} ${y1} ${x2 - bend} ${y2} ${x2 - 4} ${y2}`,
-      class: `edge${edge.to.kind === 'refused' ? ' edge-refused' : ''}`,
-      'marker-end': `url(#${id}-arrow)`
-    }));
+    curves[edge.to.kind].push(`M${x1} ${y1}C${x1 + bend} ${y1} ${x2 - bend} ${y2} ${x2 - 6} ${y2}`);
+    heads.push(`M${x2} ${y2}l-7 -4v8z`);
   }
-  const defs = svg('defs');
-  const arrow = svg('marker',
-    { id: `${id}-arrow`, viewBox: '0 0 8 8', refX: 4, refY: 4, markerWidth: 8, markerHeight: 8, orient: 'auto' });
-  arrow.append(svg('path', { d: 'M0 0L8 4L0 8z', class: 'edge-arrow' }));
-  defs.append(arrow);
+  const edges = svg('g', { class: 'edges', 'aria-hidden': 'true' });
+  edges.append(svg('path', { d: curves.order.join(''), class: 'edge' }),
+    svg('path', { d: curves.refused.join(''), class: 'edge edge-refused' }),
+    svg('path', { d: heads.join(''), class: 'edge-arrow' }));
   const group = svg('g', { class: 'nodes' });
   const parentOfRefused = new Map();
   for (const edge of layout.edges) {
     if (edge.to.kind === 'refused' && edge.from) parentOfRefused.set(edge.to, edge.from.key);
   }
+  const prototype = orderPrototype(o);
   const marks = layout.nodes.map(
-    (node) => node.kind === 'order' ? orderNode(node, o) : refusedNode(node, o, parentOfRefused.get(node)));
+    (node) => node.kind === 'order' ? orderNode(node, o, prototype) : refusedNode(node, o, parentOfRefused.get(node)));
   group.append(...marks);
   const indexOf = new Map(marks.map((mark, index) => [mark, index]));
-  root.append(defs, edges, group);
+  root.append(edges, group);
 
   const periodsId = drawingId('periods');
-  const periods = drawPeriods(periodsId, result, layout.nodes, options);
+  const periods = drawPeriods(periodsId, result, layout, options);
   const treeFrame = document.createElement('div');
   treeFrame.className = 'chart-frame';
   treeFrame.append(root);

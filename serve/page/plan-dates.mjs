@@ -21,16 +21,28 @@ export const MONTHS = [
   'dezembro',
 ];
 
+// Day numbers already worked out: a drawing meets the same few hundred dates
+// thousands of times. Emptied when it grows past a few years of days.
+const known = new Map();
+
 // "2027-01-29" -> its day number; null for null, a malformed text or a day
 // that does not exist (2027-02-30).
 export function dayNumber(iso) {
-  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(typeof iso === 'string' ? iso : '');
-  if (!match) return null;
-  const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
-  const time = Date.UTC(year, month - 1, day);
-  const back = new Date(time);
-  if (back.getUTCFullYear() !== year || back.getUTCMonth() !== month - 1 || back.getUTCDate() !== day) return null;
-  return time / MS_PER_DAY;
+  if (typeof iso !== 'string') return null;
+  const cached = known.get(iso);
+  if (cached !== undefined) return cached;
+  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(iso);
+  let result = null;
+  if (match) {
+    const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
+    const time = Date.UTC(year, month - 1, day);
+    const back = new Date(time);
+    const exists = back.getUTCFullYear() === year && back.getUTCMonth() === month - 1 && back.getUTCDate() === day;
+    if (exists) result = time / MS_PER_DAY;
+  }
+  if (known.size >= 4096) known.clear();
+  known.set(iso, result);
+  return result;
 }
 
 function parts(day) {
@@ -46,12 +58,17 @@ export function isoDate(day) {
   return `${String(p.year).padStart(4, '0')}-${two(p.month)}-${two(p.day)}`;
 }
 
+const shown = new Map();
+
 // "2027-01-29" -> "29/01/2027"; "" for no date.
 export function brDate(iso) {
+  let text = shown.get(iso);
+  if (text !== undefined) return text;
   const day = dayNumber(iso);
-  if (day === null) return '';
-  const p = parts(day);
-  return `${two(p.day)}/${two(p.month)}/${p.year}`;
+  text = day === null ? '' : iso.slice(8, 10) + '/' + iso.slice(5, 7) + '/' + iso.slice(0, 4);
+  if (shown.size >= 4096) shown.clear();
+  shown.set(iso, text);
+  return text;
 }
 
 // "29012027" (a DDMMYYYY field of a list) -> "2027-01-29"; null for zeros,

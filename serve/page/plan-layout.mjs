@@ -47,6 +47,9 @@ export function barOf(period, scale) {
   };
 }
 
+// Room right of the last day for the last month's name on the axis.
+const RIGHT_ROOM = 120;
+
 export const TIMELINE_DEFAULTS = {
   dayWidth: 8,
   rowHeight: 30,
@@ -97,7 +100,7 @@ export function timelineLayout(result, options = {}) {
     options: o,
     scale,
     rows,
-    width: scale.left + scale.width + 16,
+    width: scale.left + scale.width + RIGHT_ROOM,
     height: o.axisHeight + rows.length * o.rowHeight + 8,
     off: offSpans(result && result.calendar, scale),
     forecast: { before: markerOf(forecast.before), after: markerOf(forecast.after) },
@@ -148,10 +151,10 @@ export function rescheduleSummary(result) {
 }
 
 export const TREE_DEFAULTS = {
-  levelWidth: 270,
-  nodeWidth: 226,
-  nodeHeight: 60,
-  slotHeight: 70,
+  levelWidth: 290,
+  nodeWidth: 250,
+  nodeHeight: 62,
+  slotHeight: 72,
   margin: 12,
   dayWidth: 8,
   rowHeight: 26,
@@ -205,12 +208,14 @@ export function treeLayout(result, options = {}) {
   };
 
   const nodes = [];
+  const preorder = [];
   const placed = new Map();
   let slots = 0;
   // Iterative depth-first walk, so a deep chain does not exhaust the stack.
   const place = (rootKey, rootLevel) => {
     const stack = [{ key: rootKey, level: rootLevel, next: 0, first: null, last: null }];
     placed.set(rootKey, null);
+    preorder.push(rootKey);
     while (stack.length) {
       const frame = stack[stack.length - 1];
       const kids = children.get(frame.key) || [];
@@ -218,6 +223,7 @@ export function treeLayout(result, options = {}) {
         const kid = kids[frame.next++];
         if (placed.has(kid)) continue;
         placed.set(kid, null);
+        preorder.push(kid);
         const kidLevel = kid.startsWith('refused:') ? frame.level + 1 : Math.max(levelFor(kid), frame.level + 1);
         stack.push({ key: kid, level: kidLevel, next: 0, first: null, last: null });
         continue;
@@ -264,16 +270,18 @@ export function treeLayout(result, options = {}) {
     options: o,
     nodes,
     edges,
+    preorder: preorder.map((key) => placed.get(key)),
     width: o.margin * 2 + (levels - 1) * o.levelWidth + o.nodeWidth,
     height: o.margin * 2 + Math.max(1, slots) * o.slotHeight,
   };
 }
 
-// The periods beside the tree: a row per order, in the tree's order, its
-// start -> need as a bar on one day scale with the production off days.
-export function periodLayout(result, treeNodes, options = {}) {
+// The periods beside the tree: a row per order, in the tree's reading order
+// (an order, then what was made for it), its start -> need as a bar on one
+// day scale with the production off days.
+export function periodLayout(result, tree, options = {}) {
   const o = {...TREE_DEFAULTS, ...options };
-  const orders = treeNodes.filter((node) => node.kind === 'order').map((node) => node.order);
+  const orders = tree.preorder.filter((node) => node.kind === 'order').map((node) => node.order);
   const dates = [];
   for (const order of orders) dates.push(order.start, order.need);
   const range = dayRange(result && result.calendar, dates);
@@ -288,7 +296,7 @@ export function periodLayout(result, treeNodes, options = {}) {
     options: o,
     scale,
     rows,
-    width: scale.left + scale.width + 16,
+    width: scale.left + scale.width + RIGHT_ROOM,
     height: o.axisHeight + rows.length * o.rowHeight + 8,
     off: offSpans(result && result.calendar, scale),
   };
@@ -302,20 +310,52 @@ export function brQuantity(text) {
   return `${match[1]}${whole}${match[3] ? `,${match[3]}` : ''}`;
 }
 
-export function orderLabel(order, parentCount) {
-  const parts = [`Ordem ${order.order}`, `item ${order.item}`];
-  if (order.revision) parts.push(`revisão ${order.revision}`);
-  parts.push(`quantidade ${brQuantity(order.quantity)}`);
-  if (order.start || order.need)
-    parts.push(`início ${brDate(order.start) || 'sem data'}, necessidade ${brDate(order.need) || 'sem data'}`);
-  if (parentCount > 1) parts.push(`aglutinada: ${parentCount} ordens-pai`);
-  return parts.join(', ');
+// The lines a node shows. Its accessible name starts with the same words,
+// so what is seen is what a speech tool reads and what voice control finds.
+export function orderLines(order, parentCount) {
+  const what = `${order.item}${order.revision ? ` rev ${order.revision}` : ''} · ${brQuantity(order.quantity)}`;
+  const third = parentCount > 1 ? `aglutinada: ${parentCount} ordens-pai` :
+                                  `${brDate(order.start) || 'sem data'} → ${brDate(order.need) || 'sem data'}`;
+  return [`OP ${order.order}`, what, third];
 }
 
-export function refusedLabel(entry) {
-  const name = `${entry.item || ''}${entry.revision ? ` revisão ${entry.revision}` : ''}`;
-  return `Componente ${name} recusado: ${entry.text || ''}`;
+export function orderLabel(order, parentCount) {
+  const dates = `início ${brDate(order.start) || 'sem data'}, necessidade ${brDate(order.need) || 'sem data'}`;
+  return `${orderLines(order, parentCount).join(' ')}; ${dates}`;
 }
+
+// A message cut into lines of at most `width` characters at spaces (a word
+// longer than a line is cut).
+export function wrapWords(text, width) {
+  const lines = [];
+  let line = '';
+  for (const word of String(text || '').split(/\s+/).filter(Boolean)) {
+    let rest = word;
+    while (rest.length > width) {
+      if (line) lines.push(line);
+      lines.push(rest.slice(0, width));
+      rest = rest.slice(width);
+      line = '';
+    }
+    if (!rest) continue;
+    if (line && line.length + 1 + rest.length > width) {
+      lines.push(line);
+      line = rest;
+    } else {
+      line = line ? `${line} ${rest}` : rest;
+    }
+  }
+  if (line) lines.push(line);
+  return lines;
+}
+
+export function refusedLines(entry, width = 36) {
+  return [
+    `recusado: ${entry.item || ''}${entry.revision ? ` rev ${entry.revision}` : ''}`, ...wrapWords(entry.text, width)
+  ];
+}
+
+export function refusedLabel(entry) { return refusedLines(entry).join(' '); }
 
 // MRPPMOGN's columns (start and width in a row of text), for rows that come
 // as text rather than as records.
@@ -374,7 +414,8 @@ export function generationFromListRows(orderRows, messageRows, options = {}) {
   for (const row of orderRows || []) {
     const record = recordOf(row, orderColumns);
     const number = cell(record, 'NUM-OP');
-    if (!number) continue;
+    // Rows past the list's count are blank, or zeros where the column is digits.
+    if (/^0*$/.test(number)) continue;
     let order = byNumber.get(number);
     if (!order) {
       order = {

@@ -10,62 +10,73 @@ import {barLabel, timelineLayout} from './plan-layout.mjs';
 
 const KINDS = ['before', 'after'];
 
-function dataOf(period) {
-  return {
-    start: (period && period.start) || '',
-    end: (period && period.end) || '',
-    limit: (period && period.limit) || '',
-  };
+const GEOMETRY = {
+  before: { offset: 4, height: 7 },
+  after: { offset: 13, height: 11 }
+};
+
+// The bars of one drawing are clones of two built once (a clone is much
+// cheaper than building the same element again), a <title> in each.
+function barPrototypes() {
+  const prototypes = {};
+  for (const kind of KINDS) {
+    const bar =
+      svg('rect', { height: GEOMETRY[kind].height, 'data-kind': kind, 'data-tip': '', tabindex: '-1', role: 'img' });
+    bar.append(svg('title', undefined, ' '));
+    prototypes[kind] = bar;
+  }
+  return prototypes;
 }
 
 // A bar (or, with no valid dates, a note saying so) with the attributes the
 // tests read and its accessible name.
-function barMark(row, kind, o) {
+function barMark(row, kind, o, prototypes) {
   const event = row.event;
   const period = event[kind];
   const bar = row[kind];
-  const top = row.y + (kind === 'before' ? 4 : 13);
-  const height = kind === 'before' ? 7 : 11;
-  const data = dataOf(period);
-  const attributes = {
-    'data-event': event.event,
-    'data-kind': kind,
-    'data-start': data.start,
-    'data-end': data.end,
-    'data-limit': data.limit,
-    'data-tip': '',
-    'data-row': row.index,
-    tabindex: '-1',
-    role: 'img',
-    'aria-label': barLabel(event, kind),
-  };
+  const top = row.y + GEOMETRY[kind].offset;
+  const name = barLabel(event, kind);
   let mark;
   if (bar) {
-    mark = svg('rect', {
-      ...attributes,
-      x: bar.x,
-      y: top,
-      width: bar.width,
-      height,
-      class: `bar bar-${kind}${event.fixed ? ' bar-fixed' : ''}`
-    });
+    mark = prototypes[kind].cloneNode(true);
+    mark.setAttribute('x', bar.x);
+    mark.setAttribute('y', top);
+    mark.setAttribute('width', bar.width);
+    mark.setAttribute('class', `bar bar-${kind}${event.fixed ? ' bar-fixed' : ''}`);
+    mark.firstChild.firstChild.data = name;
   } else {
-    mark = svg('text', {...attributes, x: o.labelWidth + 4, y: top + height - 1, class: 'bar-missing' },
+    // The note goes after the other bar, where there is one.
+    const other = row[kind === 'before' ? 'after' : 'before'];
+    const x = other ? other.x + other.width + 6 : o.labelWidth + 4;
+    mark = svg('text', {
+      x,
+      y: top + GEOMETRY[kind].height - 1,
+      class: 'bar-missing',
+      'data-kind': kind,
+      'data-tip': '',
+      tabindex: '-1',
+      role: 'img'
+    },
       kind === 'before' ? 'antes: sem datas válidas' : 'depois: sem datas válidas');
+    mark.append(svg('title', undefined, name));
   }
-  mark.append(svg('title', undefined, attributes['aria-label']));
+  mark.setAttribute('data-event', event.event);
+  mark.setAttribute('data-start', (period && period.start) || '');
+  mark.setAttribute('data-end', (period && period.end) || '');
+  mark.setAttribute('data-limit', (period && period.limit) || '');
+  mark.setAttribute('data-row', row.index);
+  mark.setAttribute('aria-label', name);
   return mark;
 }
 
-// The limit of a bar: a small triangle over a line across the bar.
-function limitMark(row, kind) {
+// The limit of a bar as path data: a small triangle over a line across the
+// bar ("" when there is none).
+function limitPath(row, kind) {
   const bar = row[kind];
-  if (!bar || bar.limitX === null) return null;
-  const top = row.y + (kind === 'before' ? 4 : 13);
-  const bottom = top + (kind === 'before' ? 7 : 11);
-  const x = bar.limitX;
-  return svg(
-    'path', { d: `M${x} ${top - 3}l-3 -3h6zM${x} ${top}V${bottom}`, class: 'limit-mark', 'aria-hidden': 'true' });
+  if (!bar || bar.limitX === null) return '';
+  const top = row.y + GEOMETRY[kind].offset;
+  const bottom = top + GEOMETRY[kind].height;
+  return `M${bar.limitX} ${top - 3}l-3 -3h6zM${bar.limitX} ${top}V${bottom}`;
 }
 
 // Draws `result` (a rescheduling result) into `container`, replacing what it
@@ -88,48 +99,57 @@ export function drawTimeline(container, result, options = {}) {
   const bottom = layout.height - 8;
   root.append(dateAxis(id, layout, bottom, calendars));
 
+  // Marks without a name of their own (connectors, limits, fixed diamonds)
+  // are one path each, and rows of one calendar one after another share a
+  // shading rectangle: a few elements a row, however many rows.
   const shading = svg('g', { class: 'row-shading', 'aria-hidden': 'true' });
-  const links = svg('g', { class: 'links', 'aria-hidden': 'true' });
   const labels = svg('g', { class: 'labels' });
   const marks = svg('g', { class: 'bars' });
-  const limits = svg('g', { class: 'limits', 'aria-hidden': 'true' });
+  const links = [];
+  const limits = [];
+  const fixed = [];
   const bars = [];
-  const rowWidth = layout.scale.width;
-  for (const row of layout.rows) {
-    const event = row.event;
+  const prototypes = barPrototypes();
+  const shade = (calendar, first, last) => {
     shading.append(svg('rect', {
       x: layout.scale.left,
-      y: row.y,
-      width: rowWidth,
-      height: o.rowHeight,
-      fill: `url(#${id}-row-${row.calendar})`,
-      class: `row-off row-${row.calendar}`
+      y: first.y,
+      width: layout.scale.width,
+      height: last.y + o.rowHeight - first.y,
+      fill: `url(#${id}-row-${calendar})`,
+      class: `row-off row-${calendar}`
     }));
+  };
+  let runFirst = null;
+  let runLast = null;
+  for (const row of layout.rows) {
+    const event = row.event;
+    if (runFirst && runFirst.calendar !== row.calendar) {
+      shade(runFirst.calendar, runFirst, runLast);
+      runFirst = null;
+    }
+    runFirst = runFirst || row;
+    runLast = row;
     const textY = row.y + o.rowHeight / 2 + 4;
     if (row.parentRow !== null) {
       const parent = layout.rows[row.parentRow];
-      const x = parent.labelX + 3;
-      links.append(
-        svg('path', { d: `M${x} ${parent.y + o.rowHeight - 6}V${textY - 4}H${row.labelX - 2}`, class: 'link' }));
+      links.push(`M${parent.labelX + 3} ${parent.y + o.rowHeight - 6}V${textY - 4}H${row.labelX - 2}`);
     }
-    const label = svg('text', { x: row.labelX, y: textY, class: `event-label${event.fixed ? ' fixed' : ''}` });
-    label.textContent = `${event.event} ${event.item || ''}`;
+    const label = svg('text', { x: row.labelX, y: textY, class: 'event-label' }, `${event.event} ${event.item || ''}`);
     if (event.fixed) label.append(svg('tspan', { class: 'fixed-tag' }, ' ◆ fixa'));
     labels.append(label);
     for (const kind of KINDS) {
-      const mark = barMark(row, kind, o);
+      const mark = barMark(row, kind, o, prototypes);
       marks.append(mark);
       bars.push(mark);
-      const limit = limitMark(row, kind);
-      if (limit) limits.append(limit);
+      limits.push(limitPath(row, kind));
     }
-    if (event.fixed && row.after) {
-      const x = row.after.x;
-      const y = row.y + 18.5;
-      limits.append(svg('path', { d: `M${x - 6} ${y}l6 -6l6 6l-6 6z`, class: 'fixed-mark' }));
-    }
+    if (event.fixed && row.after) fixed.push(`M${row.after.x - 6} ${row.y + 18.5}l6 -6l6 6l-6 6z`);
   }
-  root.append(shading, links, labels, marks, limits);
+  if (runFirst) shade(runFirst.calendar, runFirst, runLast);
+  root.append(shading, svg('path', { d: links.join(''), class: 'link', 'aria-hidden': 'true' }), labels, marks,
+    svg('path', { d: limits.join(''), class: 'limit-mark', 'aria-hidden': 'true' }),
+    svg('path', { d: fixed.join(''), class: 'fixed-mark', 'aria-hidden': 'true' }));
 
   const forecast = svg('g', { class: 'forecast' });
   const markers = [['before', 'Entrega prevista antes', 80], ['after', 'Entrega prevista depois', 94]];

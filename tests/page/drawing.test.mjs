@@ -6,7 +6,7 @@
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {brDate, dayNumber, dayRange, isoDate, isoFromDmy, monthSpans, offRuns, tickDays} from '../../serve/page/plan-dates.mjs';
-import {barLabel, brQuantity, generationFromListRows, periodLayout, rescheduleSummary, timelineLayout, treeLayout} from '../../serve/page/plan-layout.mjs';
+import {barLabel, brQuantity, generationFromListRows, orderLabel, orderLines, periodLayout, refusedLines, rescheduleSummary, timelineLayout, treeLayout, wrapWords} from '../../serve/page/plan-layout.mjs';
 
 function table(call, cases) {
   for (const [args, expected] of cases) {
@@ -149,7 +149,7 @@ test('timeline: a row per event, indented by depth, bars on one day scale', () =
   assert.deepEqual(layout.off.production, [[x('2026-12-05'), 20]]);
   assert.deepEqual(layout.off.administrative, [[x('2026-12-05'), 30]]);
   assert.deepEqual(layout.forecast, { before: x('2027-01-15') + 10, after: x('2027-01-29') + 10 });
-  assert.equal(layout.width, 200 + 90 * 10 + 16);
+  assert.equal(layout.width, 200 + 90 * 10 + 120);
   assert.equal(layout.height, 100 + 3 * 30 + 8);
 });
 
@@ -259,11 +259,11 @@ test('tree: nothing lost on odd input (a parent cycle, unknown parents, no order
   assert.deepEqual(treeLayout({}).nodes, []);
 });
 
-test('periods: a row per order in the tree\'s order, its start to its need', () => {
+test('periods: a row per order, each order before those made for it, its start to its need', () => {
   const tree = treeLayout(generation);
-  const layout = periodLayout(generation, tree.nodes, { dayWidth: 4, labelWidth: 100, rowHeight: 20, axisHeight: 50 });
+  const layout = periodLayout(generation, tree, { dayWidth: 4, labelWidth: 100, rowHeight: 20, axisHeight: 50 });
   assert.deepEqual(
-    layout.rows.map((r) => r.order.item), tree.nodes.filter((n) => n.kind === 'order').map((n) => n.order.item));
+    layout.rows.map((r) => r.order.item), ['GB-1000', 'GB-2100', 'GB-3100', 'GB-4100', 'GB-2200', 'GB-3200']);
   assert.deepEqual(layout.rows[0].bar, { x: 100 + 19 * 4, width: 11 * 4, limitX: null });
   assert.deepEqual(layout.off.production, [[100 + 4 * 4, 8]]);
 });
@@ -286,6 +286,8 @@ test('list rows: MRPPMOGN\'s orders and messages as a generation result', () => 
       row('0000000103', 'GB-2200', '00000000500', '00000000', '19062027', '0000000101', 'GB-1000'),
       row('0000000104', 'GB-3100', '00000012000', '01062027', '09062027', '0000000102', 'GB-2100'),
       row('0000000104', 'GB-3100', '00000012000', '01062027', '09062027', '0000000103', 'GB-2200'),
+      row('0000000000', '', '00000000000', '00000000', '00000000', '0000000000', ''),
+      row('', '', '', '', '', '', ''),
     ],
     [{ ITEM: 'GB-4300', REV: '  ', TEXTO: 'Item comprado: não gera ordem' }, { ITEM: '', REV: '', TEXTO: '' }]);
   assert.deepEqual(
@@ -318,4 +320,25 @@ test('list rows: MRPPMOGN\'s orders and messages as a generation result', () => 
 test('quantities: "3.000" shown "3,000", thousands grouped', () => {
   table(brQuantity,
     [[['3.000'], '3,000'], [['1250.500'], '1.250,500'], [['0.500'], '0,500'], [['abc'], 'abc'], [[null], '']]);
+});
+
+test('node texts: the lines shown, the name starting with them, messages wrapped at spaces', () => {
+  const merged = generation.orders[3];
+  assert.deepEqual(orderLines(merged, 2), ['OP 0000000104', 'GB-3100 rev A · 3,000', 'aglutinada: 2 ordens-pai']);
+  assert.deepEqual(
+    orderLines({...merged, start: null }, 1), ['OP 0000000104', 'GB-3100 rev A · 3,000', 'sem data → 30/06/2027']);
+  assert.equal(orderLabel(merged, 2),
+    'OP 0000000104 GB-3100 rev A · 3,000 aglutinada: 2 ordens-pai; início 20/06/2027, necessidade 30/06/2027');
+  table(wrapWords, [
+    [['Item comprado: não gera ordem', 36], ['Item comprado: não gera ordem']],
+    [
+      ['Componente sem estrutura cadastrada para a revisão informada', 20],
+      ['Componente sem', 'estrutura cadastrada', 'para a revisão', 'informada']
+    ],
+    [['ABCDEFGHIJKLMNOPQRSTUVWXYZ fim', 10], ['ABCDEFGHIJ', 'KLMNOPQRST', 'UVWXYZ fim']],
+    [['  ', 10], []],
+    [[undefined, 10], []],
+  ]);
+  assert.deepEqual(refusedLines({ item: 'GB-4300', revision: '02', text: 'Item comprado: não gera ordem' }),
+    ['recusado: GB-4300 rev 02', 'Item comprado: não gera ordem']);
 });
