@@ -1,14 +1,13 @@
 // The factory calendar between two dates as the planning page shades it:
 // the non-working days of the production and the administrative calendars
 // (CPRACALE), read on the session's connection. The rescheduling and
-// generation results carry the same span around their dates; the page asks
-// for one of its own to shade a window's list of orders.
+// generation results carry the same span around their dates
+// (CalendarJson in session/reschedule_job.h gives its JSON form); the page
+// asks for one of its own to shade a window's list of orders.
 #ifndef FABRICA_SESSION_CALENDAR_SPAN_H_
 #define FABRICA_SESSION_CALENDAR_SPAN_H_
 
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "frame/base/status.h"
 #include "session/connection.h"
@@ -17,14 +16,10 @@
 namespace fab::host {
 
 // Reads the days from `from` to `to` (YYYYMMDD each, `from` not after `to`).
-// A day the calendar does not hold is neither listed nor working: the page
-// shows what the table holds. A failed read (reported) is the Status.
+// A day the calendar does not hold is not listed: the page shows what the
+// table holds. A failed read (reported) is the Status.
 Status ReadCalendarSpan(const Connection& connection, const std::string& from,
                         const std::string& to, CalendarSpan* span);
-
-// {"from":"YYYY-MM-DD","to":...,"production_off":[...],"administrative_off":[...]}
-// as docs/planning_results.md has it.
-nlohmann::json CalendarSpanJson(const CalendarSpan& span);
 
 }  // namespace fab::host
 
