@@ -528,7 +528,8 @@ TEST_P(ServeFrontTest, AListThatCannotBeReadIsAnErrorNotAnEmptyList) {
     EXPECT_EQ(session.status, 503) << session.text;
     EXPECT_EQ(session.body, json({{"type", "error"}, {"text", kProgramsUnread}})) << session.text;
   }
-  EXPECT_EQ(browser.Get("/api/session").body["menu"].size(), 6U);
+  EXPECT_EQ(browser.Get("/api/session").body["menu"].size(),
+            7U);  // six windows and the planning page
   EXPECT_TRUE(Contains(front_->err(), "cannot read the users: the users table could not be read"))
       << front_->err();
   EXPECT_TRUE(
