@@ -719,6 +719,7 @@ TEST_P(SessionProtocolTest, ReschedulePreviewApplyAndDiscard) {
   const std::vector<std::string> events = {"EV-0001", "EV-0002", "EV-0003",
                                            "EV-0004", "EV-0005", "EV-0006"};
   std::vector<std::string> before;
+  before.reserve(events.size());
   for (const std::string& event : events) before.push_back(on_file(event));
   const auto unchanged = [&] {
     for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(on_file(events[i]), before[i]);
