@@ -302,7 +302,11 @@ export function closePlanning() {
 // Opens the page from the menu (or its address). A user the menu does not
 // offer it to is told why by the front's own refusal.
 export async function openPlanning() {
-  if (state.busy || state.windows.length) return;
+  if (state.busy) return;
+  if (state.windows.length) {
+    setMessage('Feche a janela aberta antes de abrir o planejamento.', 'notice');
+    return;
+  }
   if (!state.menu.some((entry) => entry.page === PLANNING_PAGE)) {
     await busyWith(async () => {
       try {
