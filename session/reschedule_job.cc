@@ -303,21 +303,19 @@ void Describe(const std::map<std::string, EventRow>& before,
     e.after = AsDates(calendar, e.after_days);
     e.rewritten = seen.events.count(e.event) != 0;
   }
-  std::map<std::string, const EventRow*> rows;
-  for (const auto& [num, row] : after) rows[num] = &row;
   for (std::size_t i = 0; i < seen.passes.size(); ++i) {
     ReschedulePass pass;
     pass.number = static_cast<int>(i + 1);
     for (const Written& w : seen.passes[i]) {
       if (w.event == r->request.root) pass.delivery = calendar.DateOf(w.days.end);
-      const auto row = rows.find(w.event);
-      if (row == rows.end() || row->second->flag == "N" || !Required(row->second->required))
+      const auto row = after.find(w.event);
+      if (row == after.end() || row->second.flag == "N" || !Required(row->second.required))
         continue;
       const std::string start = calendar.DateOf(w.days.start);
       if (start.empty() || (!pass.earliest_date.empty() && start >= pass.earliest_date)) continue;
       pass.earliest_event = w.event;
       pass.earliest_date = start;
-      pass.earliest_origin = row->second->origin;
+      pass.earliest_origin = row->second.origin;
     }
     r->passes.push_back(std::move(pass));
   }

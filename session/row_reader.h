@@ -1,5 +1,5 @@
-// What the commands that print database results share: dates shown to
-// people, trimmed texts and a reader of result rows as texts.
+// What the jobs and commands that read database results share: dates shown
+// to people, trimmed texts and a reader of result rows as texts.
 #ifndef FABRICA_SESSION_ROW_READER_H_
 #define FABRICA_SESSION_ROW_READER_H_
 

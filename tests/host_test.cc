@@ -1419,6 +1419,19 @@ TEST_P(RescheduleJobTest, APreviewWritesNothingAndAnApplyWritesOnlyWhatWasShown)
   EXPECT_NE(Shown(applied), Shown(fixed));
   EXPECT_EQ(Snapshot(reader, kFixedLine), changed);
 
+  // A preview refused before the job runs (a flag file that holds no flag
+  // records) leaves the file as it was.
+  fab::host::RescheduleRequest bad = Request(kFixedLine);
+  bad.flag_file = InFolder("not-a-flag-file");
+  std::ofstream(bad.flag_file) << "root:x:0:0:root:/root:/bin/bash\n";
+  EXPECT_EQ(
+      fab::host::RunReschedule(job, bad, fab::host::RescheduleMode::kPreview, &applied).code(),
+      fab::Status::Code::kIoError);
+  std::ifstream kept(bad.flag_file);
+  std::string first;
+  std::getline(kept, first);
+  EXPECT_EQ(first, "root:x:0:0:root:/root:/bin/bash");
+
   // The connection writes as it did before: autocommit is back.
   ASSERT_TRUE(fab::host::RunReschedule(job, Request(kFixedLine), fab::host::RescheduleMode::kWrite,
                                        &written)
