@@ -1,7 +1,8 @@
 // The in-page half of page_draw_bench: made-up results of the size the
 // planning drawings are measured at (a rescheduling of 5,000 events, a
 // generation of 1,000 orders), the floor (the same count of plain table rows,
-// built as the page builds its lists), and one timed draw of either. Driven
+// built cell by cell as the page builds its lists), and one timed draw of
+// either. Driven
 // from node through window.drawBench.
 import {drawOrderTree} from '/page/order-tree.mjs';
 import {drawTimeline} from '/page/timeline.mjs';
@@ -128,8 +129,8 @@ export function generation(count) {
   };
 }
 
-// The floor: a plain table of the page's lists, one row per event or order
-// with the texts the drawing shows.
+// The floor: a plain table (none of the lists' sticky columns), one row per
+// event or order with the texts the drawing shows.
 function table(container, header, rows) {
   const frame = document.createElement('div');
   frame.className = 'plain-frame';

@@ -89,8 +89,11 @@ function drawPeriods(id, result, tree, options) {
     role: 'group',
     'aria-label': 'Períodos das ordens: do início à necessidade'
   });
-  root.append(
-    calendarDefs(id, layout, o.axisHeight, o.rowHeight), dateAxis(id, layout, layout.height - 8, ['production']));
+  // A result rebuilt from a window's rows may come without its calendar: no
+  // strip then, rather than one that says there are no days off.
+  const known = Boolean(result && result.calendar && result.calendar.from);
+  root.append(calendarDefs(id, layout, o.axisHeight, o.rowHeight),
+    dateAxis(id, layout, layout.height - 8, known ? ['production'] : []));
   // Every row goes by the production calendar: one rectangle shades them all.
   const shading = svg('rect', {
     x: layout.scale.left,

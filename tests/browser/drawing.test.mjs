@@ -263,3 +263,31 @@ test('order tree: merged order once under both parents, refused components as le
   assert.deepEqual(await accessibilityFaults(), []);
   assert.deepEqual(problems, []);
 });
+
+test('order tree from MRPPMOGN\'s rows: the orders as listed, no calendar strip without a calendar', async () => {
+  // Rows of text as the window sends them (trailing blanks dropped).
+  const rows =
+    [
+      ['0000001001', 'GB-1000', '00000002000', '31122026', '15012027', '', ''],
+      ['0000001002', 'GB-2100', '00000002000', '28122026', '31122026', '0000001001', 'GB-1000'],
+      ['0000001003', 'GB-2200', '00000002000', '28122026', '31122026', '0000001001', 'GB-1000'],
+      ['0000001004', 'GB-3100', '00000002000', '23122026', '28122026', '0000001002', 'GB-2100'],
+      ['0000001005', 'GB-3100', '00000002000', '23122026', '28122026', '0000001003', 'GB-2200'],
+    ].map(([number, item, quantity, start, need, parent, parentItem]) =>
+            `${number}${item.padEnd(16)}A ${'DESCRICAO'.padEnd(55)}PC  ${quantity}${''.padEnd(15)}${start}${need}` +
+        `${parent.padEnd(10)}${parentItem}`.trimEnd());
+  const drawn = await page.evaluate(async (rows) => {
+    const { drawOrderTree } = await import('/page/order-tree.mjs');
+    const { generationFromListRows } = await import('/page/plan-layout.mjs');
+    drawOrderTree(document.getElementById('stage'), generationFromListRows(rows, ['', '']));
+    return [...document.querySelectorAll('.tree-node')].map((n) => `${n.dataset.order} ${n.dataset.parents}`);
+  }, rows);
+  assert.deepEqual(drawn.sort(), [
+    '0000001001 ', '0000001002 0000001001', '0000001003 0000001001', '0000001004 0000001002', '0000001005 0000001003'
+  ]);
+  assert.equal(await page.locator('.periods .axis-strip').count(), 0);
+  assert.deepEqual(
+    await page.locator('.periods [data-order="0000001004"]').evaluate((bar) => [bar.dataset.start, bar.dataset.end]),
+    ['2026-12-23', '2026-12-28']);
+  assert.deepEqual(problems, []);
+});
