@@ -345,6 +345,11 @@ void Worker::Generate(const json& message) {
   host::GenerationResult result;
   const Status status = host::RunGeneration(connection_, request, &result);
   if (ConnectionLost()) return;
+  if (status.IsNotFound()) {
+    // The item is not in the catalogue or the unit: the page says so at it.
+    SendRefusal(PlanningRefusal{"item", status.message()});
+    return;
+  }
   if (!status.ok()) {
     SendError(TextOf(ErrorText::kGenerateFailed, {status.message()}));
     return;

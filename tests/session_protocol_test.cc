@@ -642,6 +642,12 @@ TEST_P(SessionProtocolTest, PlanningValuesAreRefusedAtTheirField) {
     SCOPED_TRACE(c.message.dump());
     EXPECT_EQ(Ask(c.message), json({{"type", "error"}, {"text", c.text}, {"field", c.field}}));
   }
+  // An item the unit does not have is refused at the item, with the
+  // routine's message.
+  const json unknown = Ask(with(order, "item", "GB-9999"));
+  EXPECT_EQ(unknown["type"], "error");
+  EXPECT_EQ(unknown["field"], "item");
+  EXPECT_EQ(unknown["text"].get<std::string>().rfind("item GB-9999 ", 0), 0u) << unknown.dump();
   EXPECT_EQ(
       Ask(json{{"type", "reschedule"}, {"action", "undo"}}),
       json({{"type", "error"}, {"text", "reschedule: the action is preview, apply or discard"}}));

@@ -187,7 +187,7 @@ function buildReschedule() {
     apply.disabled = !held;
     discard.disabled = !held;
   };
-  const show = (result, note) => {
+  const drawResult = (result, note) => {
     drawTimeline(p.chart, result, { title: `Linha do tempo dos eventos de ${result.line?.root || ''}` });
     lines(p.summary, [...(note ? [note] : []), ...rescheduleSummary(result)]);
   };
@@ -202,7 +202,7 @@ function buildReschedule() {
         return refused(p, reply);
       }
       held = true;
-      show(reply.result, 'Simulação: nada foi gravado ainda. Aplique para gravar as datas ou descarte.');
+      drawResult(reply.result, 'Simulação: nada foi gravado ainda. Aplique para gravar as datas ou descarte.');
       setMessage('Simulação pronta: confira e aplique ou descarte.', 'notice');
     });
   }
@@ -211,13 +211,13 @@ function buildReschedule() {
       const reply = await api('POST', '/api/reschedule', { action: 'apply' });
       if (reply.type === 'changed') {
         held = true;
-        show(reply.result, reply.text);
+        drawResult(reply.result, reply.text);
         setMessage(reply.text, 'error');
         return;
       }
       if (reply.type !== 'result') return refused(p, reply);
       held = false;
-      show(reply.result, 'Datas gravadas.');
+      drawResult(reply.result, 'Datas gravadas.');
       setMessage('Datas gravadas.', 'notice');
     });
   }

@@ -161,6 +161,13 @@ onEachDatabase((run) => {
     await fillPlan(tab, 'reprogramacao', { contracted: '2027-03-31' });
     await planAction(tab, 'preview');
     assert.equal(await tab.message(), 'Data contratada: use o formato DD/MM/AAAA.');
+    // An item the unit does not have: refused at the item by the worker.
+    await fillPlan(tab, 'geracao', { item: 'GB-9999', quantity: '1', need: '15/01/2027' });
+    await planAction(tab, 'generate');
+    assert.match(await tab.message(), /^Item: item GB-9999 /);
+    const item = tab.page.locator('[data-plan-part="geracao"] [data-plan-field="item"]');
+    assert.equal(await item.getAttribute('aria-invalid'), 'true');
+    assert.equal(await tab.page.locator('[data-plan-chart="geracao"] .tree-node').count(), 0);
     await closePlanning(tab);
   });
 
