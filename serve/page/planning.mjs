@@ -143,7 +143,7 @@ function part(id, title, form, buttons, runningText) {
 }
 
 // Runs `work` with the part's indicator on and its buttons off; the focus
-// comes back where it was.
+// comes back where it was (to the part's first button when that one is off).
 async function running(p, work) {
   const focused = document.activeElement;
   const enabled = p.buttons.filter((b) => !b.disabled);
@@ -160,6 +160,7 @@ async function running(p, work) {
     // Where the focus was, unless a refusal put it at its field.
     const lost = !document.activeElement || document.activeElement === document.body;
     if (lost && focused && focused.isConnected && !focused.disabled) focused.focus();
+    else if (lost) p.buttons[0].focus();  // "Aplicar" done: back to "Simular"
   }
 }
 

@@ -119,6 +119,8 @@ onEachDatabase((run) => {
     assert.equal(db.scalar(`SELECT AMSET_ENTREG_PREV FROM VNDAMSET WHERE AMSET_PRIORIDADE = '1'`),
       after.get('EV-0001').split(' ')[1].replace(/-/g, ''));
     assert.ok(await tab.page.locator('[data-plan-action="apply"]').isDisabled());
+    // Keyboard-first: the focus is on "Simular" again, not lost.
+    assert.ok(await tab.page.evaluate(() => document.activeElement?.dataset.planAction === 'preview'));
     await inSight(tab, 'reprogramacao');
     await tab.screenshot(run.shot('planning-timeline'), { fullPage: false });
     assert.deepEqual(await tab.accessibilityFaults(), []);
