@@ -41,6 +41,8 @@ enum class ErrorText {
   kProgram,
   kOptionOrKey,
   kAnswerFields,
+  kPlanningFields,
+  kPlanningLevel,
   kSessionEnded,
   kBusy,
   kDead,
@@ -63,6 +65,23 @@ enum class ErrorText {
   kTooManyDigits,  // {} digits, {} at most
   kBinaryField,
   kOnlyShown,
+  // The planning jobs' (a value's refusal is shown at its field).
+  kRequired,
+  kDateForm,
+  kNoSuchDate,
+  kNumberForm,
+  kThousandsPoint,
+  kDecimals,     // {} at most
+  kWholeDigits,  // {} at most
+  kQuantityZero,
+  kCalendarOrder,
+  kCalendarTooLong,
+  kWindowOpen,
+  kNoPreview,
+  kPreviewChanged,
+  kRescheduleFailed,  // {} the cause
+  kGenerateFailed,    // {} the cause
+  kCalendarFailed,    // {} the cause
 };
 
 // The text, with each "{}" replaced by the next of `parts`.

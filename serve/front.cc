@@ -152,8 +152,9 @@ class Front {
   std::shared_ptr<Session> Authorized(const HttpRequest& req, const json& body, bool token_in_body,
                                       HttpResponse* refusal);
   std::string SetCookie(const std::string& token) const;
-  // The programs the menu lists; a read that failed is logged.
-  Status Menu(json* menu);
+  // The programs the menu lists, and the planning page for a user of
+  // `level` that may use it; a read that failed is logged.
+  Status Menu(const std::string& level, json* menu);
   bool DemoAllowed(const HttpRequest& req) const;
   int SessionsOf(const std::string& user) const;
 
@@ -218,7 +219,7 @@ std::string Front::SetCookie(const std::string& token) const {
   return cookie;
 }
 
-Status Front::Menu(json* menu) {
+Status Front::Menu(const std::string& level, json* menu) {
   std::vector<Program> programs;
   Status read = store_.Programs(&programs);
   if (!read.ok()) {
@@ -232,6 +233,9 @@ Status Front::Menu(json* menu) {
                      {"title", web_.Title(program.screenset, id)},
                      {"screenset", Latin1ToUtf8(program.screenset)}});
   }
+  // A page of ours, not a window of the task register.
+  if (LevelAtLeast(level, kPlanningLevel))
+    menu->push_back({{"page", "planejamento"}, {"title", "Planejamento: reprogramação e ordens"}});
   return Status::Ok();
 }
 
@@ -289,7 +293,7 @@ HttpResponse Front::SessionState(const HttpRequest& req, const Session& session)
   json body = {{"logged_in", session.logged_in()}, {"csrf", session.csrf}};
   if (session.logged_in()) {
     body["user"] = Latin1ToUtf8(session.user);
-    if (!Menu(&body["menu"]).ok())
+    if (!Menu(session.level, &body["menu"]).ok())
       return Error(http::status::service_unavailable, ErrorText::kProgramsUnreadable);
   } else if (DemoAllowed(req)) {
     std::vector<std::string> names;
@@ -439,7 +443,7 @@ void Front::Checked(const std::shared_ptr<Session>& old, const std::string& key,
     Log(Describe(*session) + " started (worker pid " + std::to_string(session->worker->pid()) +
         ")");
     json menu;
-    if (!Menu(&menu).ok()) {
+    if (!Menu(session->level, &menu).ok()) {
       EndSession(session, "the programs could not be read");
       return respond(Error(http::status::service_unavailable, ErrorText::kProgramsUnreadable));
     }
@@ -548,6 +552,10 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
   if (session == nullptr) return respond(std::move(refusal));
   if (!session->logged_in())
     return respond(Error(http::status::unauthorized, ErrorText::kLoginFirst));
+  // The planning jobs write plans and orders: level 5 and above (the
+  // worker checks it again).
+  if ((type == "reschedule" || type == "generate") && !LevelAtLeast(session->level, kPlanningLevel))
+    return respond(Error(http::status::forbidden, ErrorText::kPlanningLevel));
   // The request's values move into the message: never copied.
   json message;
   switch (MessageFromBody(type, body, &message)) {
@@ -559,6 +567,8 @@ void Front::ToWorker(const HttpRequest& req, json& body, const std::string& type
       return respond(Error(http::status::bad_request, ErrorText::kOptionOrKey));
     case BodyRefusal::kAnswerFields:
       return respond(Error(http::status::bad_request, ErrorText::kAnswerFields));
+    case BodyRefusal::kPlanningFields:
+      return respond(Error(http::status::bad_request, ErrorText::kPlanningFields));
     case BodyRefusal::kNone:
       break;
   }
@@ -618,8 +628,9 @@ void Front::Route(HttpRequest& req, Respond respond) {
     return respond(std::move(response));
   }
   if (get && target == "/api/session") return respond(GetSession(req));
-  static const char* const kPosts[] = {"/api/login", "/api/logout", "/api/close",
-                                       "/api/open",  "/api/answer", "/api/ack"};
+  static const char* const kPosts[] = {"/api/login",      "/api/logout",   "/api/close",
+                                       "/api/open",       "/api/answer",   "/api/ack",
+                                       "/api/reschedule", "/api/generate", "/api/calendar"};
   if (!post || std::find(std::begin(kPosts), std::end(kPosts), target) == std::end(kPosts)) {
     HttpResponse missing(http::status::not_found, 11);
     if (target.rfind("/api/", 0) == 0) missing.set(http::field::cache_control, "no-store");

@@ -23,7 +23,10 @@
 #include "serve/protocol.h"
 #include "serve/screen_message.h"
 #include "serve/screenset_inputs.h"
+#include "session/calendar_span.h"
 #include "session/connection.h"
+#include "session/generation_job.h"
+#include "session/reschedule_job.h"
 #include "session/window_start.h"
 
 namespace fab::serve {
@@ -52,6 +55,13 @@ class Worker : public ScreenOperation, public ShownList {
   void Stop(Incoming why);
   Status Hello(const json& message);
   void Open(const json& message);
+  // The planning jobs, run while no window is open.
+  void Reschedule(const json& message);
+  void Generate(const json& message);
+  // Read-only: answered also while a window waits for its answer.
+  void Calendar(const json& message);
+  void SendRefusal(const PlanningRefusal& refusal);
+  bool PlanningAllowed();
   json ScreenMessage(const ControleTela& control, const RecordView& record,
                      const std::string& refused);
   json TakeShown();
@@ -68,6 +78,8 @@ class Worker : public ScreenOperation, public ShownList {
   std::map<std::string, ScreensetInputs> inputs_;
   host::Connection connection_;
   host::MenuCaller caller_;
+  // The rescheduling the person last previewed: what "apply" writes.
+  std::optional<host::RescheduleResult> preview_;
   bool ending_ = false;  // "end" came or the front went away: windows close
   bool gone_ = false;    // the front went away: nothing more is sent
   bool lost_ = false;    // the database connection is gone: the session ends
@@ -175,6 +187,11 @@ int Worker::Serve() {
       Open(message);
       if (lost_) return 2;
       if (ending_) return 0;
+    } else if (type == "reschedule" || type == "generate" || type == "calendar") {
+      if (type == "reschedule") Reschedule(message);
+      if (type == "generate") Generate(message);
+      if (type == "calendar") Calendar(message);
+      if (lost_) return 2;
     } else if (type == "hello") {
       SendError("the session has started already");
     } else if (type == "answer" || type == "ack") {
@@ -251,6 +268,110 @@ void Worker::Open(const json& message) {
   Send(json{{"type", "ended"}, {"program", program}, {"shown", TakeShown()}});
 }
 
+void Worker::SendRefusal(const PlanningRefusal& refusal) {
+  json error{{"type", "error"}, {"text", refusal.text}};
+  if (!refusal.field.empty()) error["field"] = refusal.field;
+  Send(error);
+}
+
+bool Worker::PlanningAllowed() {
+  // The front refuses these users already; the worker does not rely on it.
+  if (LevelAtLeast(caller_.level, kPlanningLevel)) return true;
+  Send(ErrorJson(ErrorText::kPlanningLevel));
+  return false;
+}
+
+void Worker::Reschedule(const json& message) {
+  RescheduleMessage parsed;
+  PlanningRefusal refusal;
+  if (!PlanningAllowed()) return;
+  if (!ParseReschedule(message, &parsed, &refusal)) return SendRefusal(refusal);
+  if (parsed.action == "discard") {
+    // Nothing of a preview was written: forgetting it is all there is to do.
+    preview_.reset();
+    Send(json{{"type", "discarded"}});
+    return;
+  }
+  host::RescheduleResult result;
+  Status status;
+  if (parsed.action == "preview") {
+    preview_.reset();
+    parsed.request.company = caller_.company;
+    parsed.request.unit = caller_.unit;
+    status =
+        host::RunReschedule(connection_, parsed.request, host::RescheduleMode::kPreview, &result);
+    if (ConnectionLost()) return;
+    if (!status.ok()) {
+      SendError(TextOf(ErrorText::kRescheduleFailed, {status.message()}));
+      return;
+    }
+    preview_ = result;
+    Send(json{{"type", "result"}, {"result", host::RescheduleJson(result)}});
+    return;
+  }
+  // "apply": what the person saw, never values sent again.
+  if (!preview_) {
+    SendError(TextOf(ErrorText::kNoPreview));
+    return;
+  }
+  status = host::ApplyReschedule(connection_, *preview_, &result);
+  if (ConnectionLost()) return;
+  if (status.IsRefused()) {
+    // The database changed since the preview: the new one is what a next
+    // "apply" writes, once the person has seen it.
+    preview_ = result;
+    Send(json{{"type", "changed"},
+              {"result", host::RescheduleJson(result)},
+              {"text", TextOf(ErrorText::kPreviewChanged)}});
+    return;
+  }
+  if (!status.ok()) {
+    SendError(TextOf(ErrorText::kRescheduleFailed, {status.message()}));
+    return;
+  }
+  preview_.reset();
+  Send(json{{"type", "result"}, {"result", host::RescheduleJson(result)}});
+}
+
+void Worker::Generate(const json& message) {
+  host::GenerationRequest request;
+  PlanningRefusal refusal;
+  if (!PlanningAllowed()) return;
+  if (!ParseGenerate(message, &request, &refusal)) return SendRefusal(refusal);
+  request.company = caller_.company;
+  request.unit = caller_.unit;
+  request.user = caller_.user;
+  request.program = "FABRICA";
+  host::GenerationResult result;
+  const Status status = host::RunGeneration(connection_, request, &result);
+  if (ConnectionLost()) return;
+  if (status.IsNotFound()) {
+    // The item is not in the catalogue or the unit: the page says so at it.
+    SendRefusal(PlanningRefusal{"item", status.message()});
+    return;
+  }
+  if (!status.ok()) {
+    SendError(TextOf(ErrorText::kGenerateFailed, {status.message()}));
+    return;
+  }
+  Send(json{{"type", "result"}, {"result", host::GenerationJson(result)}});
+}
+
+void Worker::Calendar(const json& message) {
+  std::string from;
+  std::string to;
+  PlanningRefusal refusal;
+  if (!ParseCalendar(message, &from, &to, &refusal)) return SendRefusal(refusal);
+  host::CalendarSpan span;
+  const Status status = host::ReadCalendarSpan(connection_, from, to, &span);
+  if (ConnectionLost()) return;
+  if (!status.ok()) {
+    SendError(TextOf(ErrorText::kCalendarFailed, {status.message()}));
+    return;
+  }
+  Send(json{{"type", "calendar"}, {"calendar", host::CalendarJson(span)}});
+}
+
 json Worker::ScreenMessage(const ControleTela& control, const RecordView& record,
                            const std::string& refused) {
   const Window* window = RunningWindow();
@@ -290,6 +411,19 @@ void Worker::Run(ControleTela& control, const RecordView& record, AreaTelaAux& /
         return;
       }
       const std::string type = message["type"];
+      if (type == "calendar") {
+        Calendar(message);
+        if (lost_) {
+          Stop(Incoming::kGone);
+          record.Set("IND-FIM", "F");
+          return;
+        }
+        continue;
+      }
+      if (type == "reschedule" || type == "generate") {
+        SendError(TextOf(ErrorText::kWindowOpen));
+        continue;
+      }
       if (type != "answer") {
         SendError(type == "open"
                       ? "a window is open: answer its screen first"

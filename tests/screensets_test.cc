@@ -182,6 +182,13 @@ Walk WalkScreenset(const json& s, RecordFields record) {
     for (const char* key : {"scroll", "activate"})
       if (list.contains(key)) Events(list[key], record, std::string("list ") + key, walk);
   }
+  // The order tree is drawn from lists the screenset draws.
+  if (s.contains("order_tree")) {
+    const json& tree = s["order_tree"];
+    for (const char* key : {"orders", "messages"})
+      if (!tree.is_object() || drawn.count(tree.value(key, "")) == 0)
+        walk.problems.push_back(std::string("order_tree: ") + key + " names no list drawn");
+  }
   const json buttons = s.value("buttons", json::array());
   std::set<std::string> button_events;
   for (const json& button : buttons) {
@@ -352,6 +359,9 @@ TEST(ScreensetsTest, RenderingKeysThatDoNotFitAreFound) {
        "button B quiet: no field NADA"},
       {R"({"lists": [{"table": "LISTA-ORDENS", "columns": [], "row_action": "WIN-X"}]})",
        "list: row_action WIN-X is no button"},
+      {R"({"lists": [{"table": "LISTA-ORDENS", "columns": []}],
+           "order_tree": {"orders": "LISTA-ORDENS", "messages": "NADA"}})",
+       "order_tree: messages names no list drawn"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.screenset);

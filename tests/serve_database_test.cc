@@ -165,7 +165,7 @@ TEST_P(ServeDatabaseTest, ALostConnectionEndsTheSessionAndTheFrontConnectsAgain)
   back.Start();
   HttpAnswer login = back.Login("ANA");
   ASSERT_EQ(login.status, 200) << login.text << front_->err();
-  EXPECT_EQ(login.body["menu"].size(), 6U);
+  EXPECT_EQ(login.body["menu"].size(), 7U);  // six windows and the planning page
   listed = ListStock(back);
   EXPECT_EQ(listed.body["fields"]["QTD-LINHAS"], "000000002") << listed.text;
   EXPECT_TRUE(Contains(front_->err(),

@@ -72,9 +72,9 @@ bool Contains(const std::string& text, const std::string& part) {
 
 // Answers hello with ready, open with a screen naming what the greeting
 // carried, each answer or ack with the same screen and the counter one up,
-// end with ended. An answer with event "ALERTA" gets an alert; one with
-// event "ESPERA" hangs the worker (a long step), reading nothing, for a
-// minute at most.
+// end with ended, anything else with an error holding what came. An answer with event "ALERTA" gets
+// an alert; one with event "ESPERA" hangs the worker (a long step), reading nothing, for a minute
+// at most.
 int RunStandInWorker(int fd) {
   fab::serve::Channel channel(fd);
   json hello;
@@ -106,7 +106,7 @@ int RunStandInWorker(int fd) {
       channel.Send({{"type", "ended"}, {"program", program}});
       return 0;
     } else {
-      reply = {{"type", "error"}, {"text", "unknown message"}};
+      reply = {{"type", "error"}, {"text", "unknown message"}, {"got", message}};
     }
     if (reply["type"] == "screen") {
       reply["fields"] = {
@@ -463,7 +463,7 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   ASSERT_EQ(login.status, 200) << login.text;
   EXPECT_EQ(login.body["user"], "ANA");
   const json menu = login.body["menu"];
-  ASSERT_EQ(menu.size(), 6U) << menu.dump();
+  ASSERT_EQ(menu.size(), 7U) << menu.dump();
   EXPECT_EQ(menu[0], json({{"program", "INQP7030"},
                            {"title", "Lotes por localização"},
                            {"screenset", "PGMS\\INQ\\INQP7030"}}));
@@ -471,6 +471,9 @@ TEST_P(ServeFrontTest, DemoUserLogsInOnLoopbackAndGetsTheMenu) {
   EXPECT_EQ(
       menu[5],
       json({{"program", "MRPPMOGN"}, {"title", "MRPPMOGN"}, {"screenset", "PGMS\\MRP\\MRPPMOGN"}}));
+  // A level-9 user has the planning page too.
+  EXPECT_EQ(menu[6],
+            json({{"page", "planejamento"}, {"title", "Planejamento: reprogramação e ordens"}}));
   Answer session = browser.Get("/api/session");
   EXPECT_EQ(session.body["logged_in"], true);
   EXPECT_EQ(session.body["user"], "ANA");
@@ -525,7 +528,8 @@ TEST_P(ServeFrontTest, AListThatCannotBeReadIsAnErrorNotAnEmptyList) {
     EXPECT_EQ(session.status, 503) << session.text;
     EXPECT_EQ(session.body, json({{"type", "error"}, {"text", kProgramsUnread}})) << session.text;
   }
-  EXPECT_EQ(browser.Get("/api/session").body["menu"].size(), 6U);
+  EXPECT_EQ(browser.Get("/api/session").body["menu"].size(),
+            7U);  // six windows and the planning page
   EXPECT_TRUE(Contains(front_->err(), "cannot read the users: the users table could not be read"))
       << front_->err();
   EXPECT_TRUE(
@@ -802,6 +806,61 @@ TEST_P(ServeFrontTest, PostsWithoutTheirTokenAreRefusedAndChangeNothing) {
   ASSERT_EQ(answer.status, 200);
   EXPECT_EQ(answer.body["fields"]["COUNT"], "1");
   EXPECT_EQ(StandInGot(worker), std::vector<std::string>({"hello", "open", "answer"}));
+}
+
+// The planning jobs are for level 5 and above: below it the menu has no
+// planning page and the routes refuse before the worker hears of it; the
+// calendar is read by anyone. A body's values reach the worker checked for
+// their kind, members it does not know left out.
+TEST_P(ServeFrontTest, PlanningRoutesNeedLevelFive) {
+  const int port = StartFront();
+  ASSERT_GT(port, 0) << front_->err();
+  auto visitor = LoggedIn(port, "VISITANTE");
+  const pid_t visitor_worker = WorkerOf("VISITANTE");
+  const json menu = visitor->Get("/api/session").body["menu"];
+  ASSERT_FALSE(menu.empty());
+  for (const json& entry : menu) EXPECT_FALSE(entry.contains("page")) << entry.dump();
+  const json refused = {{"type", "error"},
+                        {"text", "Reprogramação e geração de ordens exigem nível 5 ou superior."}};
+  for (const char* path : {"/api/reschedule", "/api/generate"}) {
+    SCOPED_TRACE(path);
+    Answer answer = visitor->Post(path, {{"action", "discard"}, {"item", "GB-1000"}});
+    EXPECT_EQ(answer.status, 403);
+    EXPECT_EQ(answer.body, refused);
+  }
+  Answer calendar = visitor->Post("/api/calendar", {{"from", "2027-01-01"}, {"to", "2027-01-31"}});
+  EXPECT_EQ(calendar.status, 200);
+  EXPECT_EQ(calendar.body["got"],
+            json({{"type", "calendar"}, {"from", "2027-01-01"}, {"to", "2027-01-31"}}));
+  EXPECT_EQ(StandInGot(visitor_worker), std::vector<std::string>({"hello", "calendar"}));
+
+  auto ana = LoggedIn(port, "ANA");
+  const struct {
+    const char* path;
+    json body;
+  } kBadShapes[] = {
+      {"/api/reschedule", {{"action", "preview"}, {"readjust", "S"}}},
+      {"/api/reschedule", {{"action", 1}}},
+      {"/api/generate", {{"quantity", 2}}},
+      {"/api/generate", {{"engine", "sim"}}},
+      {"/api/calendar", {{"from", json::array()}}},
+      {"/api/generate", json::array()},
+  };
+  for (const auto& c : kBadShapes) {
+    SCOPED_TRACE(c.body.dump());
+    Answer answer = ana->Post(c.path, c.body);
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_NE(answer.body["text"], "");
+  }
+  Answer generate = ana->Post("/api/generate", {{"item", "GB-1000"},
+                                                {"quantity", "1.234,5"},
+                                                {"engine", true},
+                                                {"user", "OUTRO"},
+                                                {"level", "9"}});
+  EXPECT_EQ(generate.status, 200);
+  EXPECT_EQ(
+      generate.body["got"],
+      json({{"type", "generate"}, {"item", "GB-1000"}, {"quantity", "1.234,5"}, {"engine", true}}));
 }
 
 TEST_P(ServeFrontTest, RequestsOfBadShapeAreRefusedWithAClearError) {

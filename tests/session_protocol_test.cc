@@ -112,10 +112,10 @@ class SessionProtocolTest : public test::DbTest {
     JoinWorker();
   }
 
-  json Hello(const std::string& user) const {
+  json Hello(const std::string& user, const std::string& level = "9") const {
     return json{{"type", "hello"}, {"connect", database().connection_string},
                 {"db", ""},        {"kind", ""},
-                {"user", user},    {"level", "9"},
+                {"user", user},    {"level", level},
                 {"company", "01"}, {"unit", "SP01"}};
   }
 
@@ -140,9 +140,9 @@ class SessionProtocolTest : public test::DbTest {
     return reply;
   }
   // A worker that said ready to `user`.
-  void Start(const std::string& user) {
+  void Start(const std::string& user, const std::string& level = "9") {
     StartWorker();
-    EXPECT_EQ(Ask(Hello(user)), json({{"type", "ready"}}));
+    EXPECT_EQ(Ask(Hello(user, level)), json({{"type", "ready"}}));
   }
 
   static json Answer(const std::string& action, const std::string& event, json fields = json(),
@@ -595,6 +595,193 @@ TEST_P(SessionProtocolTest, WorkerProcessEndsWithItsFront) {
     const std::string secret = connect.substr(pwd + 4, connect.find(';', pwd) - pwd - 4);
     EXPECT_EQ(output.str().find(secret), std::string::npos);
   }
+}
+
+// A planning request whose value cannot go into its request field is
+// refused naming the field, in the person's words, before any job runs.
+TEST_P(SessionProtocolTest, PlanningValuesAreRefusedAtTheirField) {
+  Start("ANA");
+  const json line = {{"type", "reschedule"}, {"action", "preview"}, {"application", "PEDIDO-4711"},
+                     {"product", "PA-2000"}, {"revision", "01"},    {"contracted", "31/03/2027"},
+                     {"priority", "1"},      {"root", "EV-0001"},   {"readjust", true}};
+  const json order = {
+      {"type", "generate"}, {"item", "GB-1000"}, {"quantity", "3"}, {"need", "30/06/2027"}};
+  const auto with = [](json message, const char* key, json value) {
+    message[key] = std::move(value);
+    return message;
+  };
+  const struct {
+    json message;
+    const char* field;
+    const char* text;
+  } kCases[] = {
+      {with(line, "application", "PEDIDO-4711-LONGO"), "application",
+       "17 caracteres onde cabem no máximo 15"},
+      {with(line, "product", ""), "product", "campo obrigatório"},
+      {with(line, "root", "EV\u0001"), "root", "um caractere de controle na posição 3"},
+      {with(line, "root", "EV-€"), "root", "um caractere que o Latin-1 não tem, no byte 4"},
+      {with(line, "contracted", "31/02/2027"), "contracted", "esta data não existe"},
+      {with(line, "contracted", "2027/03/31"), "contracted", "use o formato DD/MM/AAAA"},
+      {with(line, "priority", 1), "priority", "não é um texto"},
+      {with(line, "readjust", "S"), "readjust", "não é verdadeiro nem falso"},
+      {with(order, "quantity", "1234.5"), "quantity",
+       "use a vírgula para as casas decimais; o ponto só separa milhares (1.234,5)"},
+      {with(order, "quantity", "2,5000"), "quantity", "no máximo 3 casas decimais"},
+      {with(order, "quantity", "123.456.789"), "quantity", "no máximo 8 algarismos inteiros"},
+      {with(order, "quantity", "12a"), "quantity", "use só algarismos e a vírgula decimal"},
+      {with(order, "quantity", "0,000"), "quantity", "informe uma quantidade maior que zero"},
+      {with(order, "need", ""), "need", "campo obrigatório"},
+      {with(order, "item", "GB-1000-ITEM-LONGO"), "item", "18 caracteres onde cabem no máximo 16"},
+      {with(order, "engine", 1), "engine", "não é verdadeiro nem falso"},
+      {json{{"type", "calendar"}, {"from", "2027-01-10"}, {"to", "2027-01-01"}}, "to",
+       "a data final vem antes da inicial"},
+      {json{{"type", "calendar"}, {"from", "01/01/2026"}, {"to", "01/01/2030"}}, "to",
+       "no máximo três anos entre as datas"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.message.dump());
+    EXPECT_EQ(Ask(c.message), json({{"type", "error"}, {"text", c.text}, {"field", c.field}}));
+  }
+  // An item the unit does not have is refused at the item, with the
+  // routine's message.
+  const json unknown = Ask(with(order, "item", "GB-9999"));
+  EXPECT_EQ(unknown["type"], "error");
+  EXPECT_EQ(unknown["field"], "item");
+  EXPECT_EQ(unknown["text"].get<std::string>().rfind("item GB-9999 ", 0), 0u) << unknown.dump();
+  EXPECT_EQ(
+      Ask(json{{"type", "reschedule"}, {"action", "undo"}}),
+      json({{"type", "error"}, {"text", "reschedule: the action is preview, apply or discard"}}));
+  // Nothing previewed: nothing to apply; a discard writes nothing anyway.
+  EXPECT_EQ(Ask(json{{"type", "reschedule"}, {"action", "apply"}}),
+            json({{"type", "error"}, {"text", "Não há simulação para aplicar: simule primeiro."}}));
+  EXPECT_EQ(Ask(json{{"type", "reschedule"}, {"action", "discard"}}),
+            json({{"type", "discarded"}}));
+}
+
+// The factory calendar is read while a window waits for its answer (the
+// window's list draws on it); the jobs wait until no window is open. A
+// user below level 5 runs no job even when the front let the message by.
+TEST_P(SessionProtocolTest, CalendarAnswersBesideAWindowAndJobsWaitForIt) {
+  Start("ANA");
+  const json calendar = {{"type", "calendar"}, {"from", "23/12/2026"}, {"to", "2026-12-27"}};
+  const json span = {
+      {"type", "calendar"},
+      {"calendar",
+       {{"from", "2026-12-23"},
+        {"to", "2026-12-27"},
+        {"production_off", {"2026-12-25", "2026-12-26", "2026-12-27"}},
+        {"administrative_off", {"2026-12-24", "2026-12-25", "2026-12-26", "2026-12-27"}}}}};
+  EXPECT_EQ(Ask(calendar), span);
+  LockInPlanningWindow();
+  EXPECT_EQ(Ask(calendar), span);
+  const std::string open_text =
+      "Há uma janela aberta nesta sessão: feche-a antes de reprogramar ou gerar ordens.";
+  EXPECT_EQ(Ask(json{{"type", "generate"}, {"item", "GB-1000"}}),
+            json({{"type", "error"}, {"text", open_text}}));
+  EXPECT_EQ(Ask(json{{"type", "reschedule"}, {"action", "discard"}}),
+            json({{"type", "error"}, {"text", open_text}}));
+  // The window goes on as it was.
+  const json closed = Ask(Answer("C", "", json(), true));
+  EXPECT_EQ(closed["type"], "ended") << closed.dump();
+  EXPECT_EQ(Locks("ANA"), "0");
+  StopWorker();
+
+  Start("VISITANTE", "1");
+  const std::string level_text = "Reprogramação e geração de ordens exigem nível 5 ou superior.";
+  for (const json& message :
+       {json{{"type", "reschedule"}, {"action", "discard"}}, json{{"type", "generate"},
+                                                                  {"item", "GB-1000"},
+                                                                  {"quantity", "1"},
+                                                                  {"need", "30/06/2027"}}}) {
+    SCOPED_TRACE(message.dump());
+    EXPECT_EQ(Ask(message), json({{"type", "error"}, {"text", level_text}}));
+  }
+  EXPECT_EQ(Ask(calendar), span);
+}
+
+// A rescheduling previewed writes nothing, nor does its discard; applying
+// writes the dates the preview showed, from what the worker holds; a
+// database changed since the preview writes nothing and answers the new
+// preview.
+TEST_P(SessionProtocolTest, ReschedulePreviewApplyAndDiscard) {
+  Start("ANA");
+  // An event's dates as on file, as the result shows them.
+  const auto on_file = [this](const std::string& event) {
+    std::string dates;
+    for (const char* column : {"AEVEN_DATA_INICIO", "AEVEN_DATA_TERMINO", "AEVEN_DATA_LIMITE"}) {
+      const std::string ymd = QueryOne(
+          std::string(
+              "SELECT C.ACALE_DATA FROM PLNAEVEN E, CPRACALE C WHERE C.ACALE_DATA_SEQ = E.") +
+          column + " AND E.AEVEN_NUM_EVENTO = " + test::Lit(event, 10));
+      dates += (dates.empty() ? "" : " ") + ymd.substr(0, 4) + "-" + ymd.substr(4, 2) + "-" +
+               ymd.substr(6, 2);
+    }
+    return dates;
+  };
+  const auto shown = [](const json& period) {
+    return period["start"].get<std::string>() + " " + period["end"].get<std::string>() + " " +
+           period["limit"].get<std::string>();
+  };
+  const std::vector<std::string> events = {"EV-0001", "EV-0002", "EV-0003",
+                                           "EV-0004", "EV-0005", "EV-0006"};
+  std::vector<std::string> before;
+  before.reserve(events.size());
+  for (const std::string& event : events) before.push_back(on_file(event));
+  const auto unchanged = [&] {
+    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(on_file(events[i]), before[i]);
+  };
+  const json preview = {
+      {"type", "reschedule"}, {"action", "preview"}, {"application", "PEDIDO-4711"},
+      {"product", "PA-2000"}, {"revision", "01"},    {"contracted", "31/03/2027"},
+      {"priority", "1"},      {"root", "EV-0001"}};
+  json reply = Ask(preview);
+  ASSERT_EQ(reply["type"], "result") << reply.dump();
+  EXPECT_EQ(reply["result"]["written"], false);
+  ASSERT_EQ(reply["result"]["events"].size(), events.size());
+  for (const json& event : reply["result"]["events"]) {
+    const std::string name = event["event"].get<std::string>();
+    EXPECT_EQ(shown(event["before"]), on_file(name)) << name;
+  }
+  unchanged();
+  EXPECT_EQ(Ask(json{{"type", "reschedule"}, {"action", "discard"}}),
+            json({{"type", "discarded"}}));
+  unchanged();
+  EXPECT_EQ(Ask(json{{"type", "reschedule"}, {"action", "apply"}})["text"],
+            "Não há simulação para aplicar: simule primeiro.");
+  unchanged();
+
+  // Applied: the dates the preview showed are those on file.
+  const json previewed = Ask(preview);
+  ASSERT_EQ(previewed["type"], "result") << previewed.dump();
+  reply = Ask(json{{"type", "reschedule"}, {"action", "apply"}, {"contracted", "01/01/2030"}});
+  ASSERT_EQ(reply["type"], "result") << reply.dump();
+  EXPECT_EQ(reply["result"]["written"], true);
+  for (const json& event : previewed["result"]["events"]) {
+    SCOPED_TRACE(event.dump());
+    EXPECT_EQ(on_file(event["event"].get<std::string>()), shown(event["after"]));
+  }
+
+  // The second line, its lead times changed after the preview: nothing
+  // written, the new preview answered, and applying it then writes it.
+  json second = preview;
+  second["contracted"] = "30/04/2027";
+  second["priority"] = "2";
+  second["root"] = "EV-0101";
+  const json old = Ask(second);
+  ASSERT_EQ(old["type"], "result") << old.dump();
+  const std::string ev0101 = on_file("EV-0101");
+  Exec("UPDATE PLNAEVEN SET AEVEN_LEAD_TIME = 9 WHERE AEVEN_NUM_EVENTO = 'EV-0101   '");
+  reply = Ask(json{{"type", "reschedule"}, {"action", "apply"}});
+  ASSERT_EQ(reply["type"], "changed") << reply.dump();
+  EXPECT_EQ(reply["text"],
+            "Os dados mudaram desde a simulação: nada foi gravado. Confira a nova simulação e "
+            "aplique de novo.");
+  EXPECT_EQ(reply["result"]["written"], false);
+  EXPECT_NE(reply["result"]["events"], old["result"]["events"]);
+  EXPECT_EQ(on_file("EV-0101"), ev0101);
+  const json applied = Ask(json{{"type", "reschedule"}, {"action", "apply"}});
+  ASSERT_EQ(applied["type"], "result") << applied.dump();
+  EXPECT_EQ(on_file("EV-0101"), shown(reply["result"]["events"][0]["after"]));
 }
 
 FAB_INSTANTIATE_DB_TEST(SessionProtocolTest);

@@ -61,6 +61,7 @@ export function showDead(body) {
 
 export function closeAllWindows() {
   for (const win of state.windows) win.node.remove();
+  for (const page of $('desk').querySelectorAll('[data-page]')) page.remove();
   state.windows = [];
 }
 

@@ -4,6 +4,7 @@
 // wires the others to the document.
 import {acknowledge, onSessionExpired} from './desk.mjs';
 import {$} from './dom.mjs';
+import {openPlanning, PLANNING_PAGE} from './planning.mjs';
 import {closeOnLeave, login, logout, start} from './session.mjs';
 import {state, topWindow} from './state.mjs';
 import {typed} from './window.mjs';
@@ -37,6 +38,12 @@ document.addEventListener('DOMContentLoaded', () => {
     top.close();
   });
   window.addEventListener('pagehide', closeOnLeave);
+  // The planning page has an address of its own (#planejamento).
+  window.addEventListener('hashchange', () => {
+    if (window.location.hash === `#${PLANNING_PAGE}` && state.user && !document.querySelector('#desk [data-page]')) {
+      openPlanning();
+    }
+  });
   // The window's buttons stick just above the message lines, however tall.
   const footer = $('bottom');
   const measure = () => document.documentElement.style.setProperty('--footer-height', `${footer.offsetHeight}px`);

@@ -4,6 +4,7 @@
 import {closeAllWindows, busyWith, failed, openWindow} from './desk.mjs';
 import {$, el, setMessage, setStatus, show} from './dom.mjs';
 import {api, HttpError, isUnauthorized, postRenewing} from './http.mjs';
+import {openPlanning, PLANNING_PAGE} from './planning.mjs';
 import {state} from './state.mjs';
 
 export async function start() {
@@ -20,6 +21,7 @@ export async function start() {
   if (session.logged_in) {
     state.user = session.user || '';
     showMenu(session.menu || []);
+    if (window.location.hash === `#${PLANNING_PAGE}`) openPlanning();
   } else {
     showLogin(session.demo_users || []);
   }
@@ -58,6 +60,7 @@ export async function login(user, password) {
       $('login-password').value = '';
       setMessage('');
       showMenu(answer.menu || []);
+      if (window.location.hash === `#${PLANNING_PAGE}`) setTimeout(openPlanning, 0);
     } catch (error) {
       $('login-password').value = '';
       if (isUnauthorized(error)) {
@@ -80,6 +83,14 @@ function showMenu(menu) {
   const list = $('menu-list');
   list.replaceChildren();
   for (const entry of menu) {
+    // A page of ours rather than a window of the task register.
+    if (entry.page) {
+      list.append(el('li', null,
+        el('button', { type: 'button', class: 'menu-entry', data: { page: entry.page }, onclick: () => openPlanning() },
+          el('span', { class: 'menu-program', text: 'Página' }),
+          el('span', { class: 'menu-title', text: entry.title }))));
+      continue;
+    }
     list.append(el('li', null,
       el('button', {
         type: 'button',

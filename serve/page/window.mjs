@@ -5,6 +5,7 @@
 import {confirmDialog, el, setMessage} from './dom.mjs';
 import {ListView} from './list.mjs';
 import {state, topWindow} from './state.mjs';
+import {OrderTreeView} from './window-tree.mjs';
 import {displayValue, doneText, eventKey, eventList, fallbackGroups, fillFields, inputWidth, isDigitKind, layoutOf, NO_MESSAGE, rawValue,} from './values.mjs';
 
 export class Window {
@@ -53,6 +54,11 @@ export class Window {
       const view = new ListView(this, list);
       this.lists.push(view);
       form.append(view.node);
+    }
+    // The screenset's generated orders drawn as a tree under the lists.
+    if (set.order_tree) {
+      this.orderTree = new OrderTreeView(this, set.order_tree);
+      form.append(this.orderTree.node);
     }
     // The related windows the system lacks leave the button row for one
     // menu, each entry saying why it cannot open.
@@ -276,6 +282,7 @@ export class Window {
     }
     for (const name of this.hidden.keys()) this.hidden.set(name, fields[name]);
     for (const list of this.lists) list.update(screen);
+    if (this.orderTree) this.orderTree.update(screen);
     this.placeRelated(screen);
   }
 
