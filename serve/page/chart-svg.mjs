@@ -4,7 +4,7 @@
 // the tooltip of the focused or hovered mark, and moving between marks with
 // the arrow keys. The drawing is built detached and attached once, and
 // nothing here reads the layout back.
-import {brDate, isoDate, monthSpans, tickDays} from './plan-dates.mjs';
+import {brDate, isoDate, monthLabel, monthSpans, tickDays} from './plan-dates.mjs';
 
 export const SVG_NS = 'http://www.w3.org/2000/svg';
 
@@ -66,11 +66,13 @@ export function dateAxis(id, layout, bottom, calendars) {
   const { scale } = layout;
   const group = svg('g', { class: 'axis', 'aria-hidden': 'true' });
   const right = scale.left + scale.width;
-  for (const month of monthSpans(scale.from, scale.to)) {
+  const months = monthSpans(scale.from, scale.to);
+  months.forEach((month, index) => {
     const x = scale.x(month.first);
-    group.append(svg('line', { x1: x, y1: 4, x2: x, y2: bottom, class: 'axis-month-line' }),
-      svg('text', { x: x + 4, y: 16, class: 'axis-month' }, month.label));
-  }
+    group.append(svg('line', { x1: x, y1: 4, x2: x, y2: bottom, class: 'axis-month-line' }));
+    const label = monthLabel(month, scale.dayWidth, index === months.length - 1);
+    if (label) group.append(svg('text', { x: x + 4, y: 16, class: 'axis-month' }, label));
+  });
   for (const day of tickDays(scale.from, scale.to, scale.dayWidth)) {
     const x = scale.x(day);
     group.append(svg('line', { x1: x, y1: 22, x2: x, y2: 28, class: 'axis-tick' }),

@@ -138,6 +138,18 @@ export function monthSpans(from, to) {
   return spans;
 }
 
+// The name a month gets on an axis of `dayWidth` pixels a day: whole when it
+// fits in the month's own width (the last month may run past the last day,
+// where the layout keeps room), else short ("nov/26"), else none, so a
+// month cut short at the start never writes over the next one.
+const LABEL_CHAR_WIDTH = 7.5;
+export function monthLabel(span, dayWidth, isLast) {
+  const room = (span.last - span.first + 1) * dayWidth - 6;
+  if (isLast || room >= span.label.length * LABEL_CHAR_WIDTH) return span.label;
+  const short = `${span.label.slice(0, 3)}/${span.label.slice(-2)}`;
+  return room >= short.length * LABEL_CHAR_WIDTH ? short : '';
+}
+
 // The days that get a labelled tick: a step of 1, 2 or 7 days (Mondays), or
 // the first of each month, the smallest whose labels (`labelWidth` pixels)
 // do not overlap at `dayWidth` pixels a day.

@@ -150,6 +150,38 @@ export function rescheduleSummary(result) {
   return lines;
 }
 
+// The generation's outcome in lines of text: the orders made, each with its
+// period, why an item has more than one order (one for each order that needs
+// it, unless equal requirements were merged), the refusals, the closing
+// message and any errors.
+export function generationSummary(result) {
+  const orders = result.orders || [];
+  const lines = [`${orders.length} ${orders.length === 1 ? 'ordem criada' : 'ordens criadas'}` +
+    (orders.length ? `: ${orders.map((o) => o.order).join(', ')}` : '.')];
+  const byNumber = new Map(orders.map((o) => [o.order, o]));
+  const byItem = new Map();
+  for (const o of orders) {
+    lines.push(`OP ${o.order} ${o.item}${o.revision ? ` rev ${o.revision}` : ''} · ${brQuantity(o.quantity)} · ` +
+      `${brDate(o.start) || 'sem data'} → ${brDate(o.need) || 'sem data'}` +
+      (o.merged ? ` · aglutinada (${o.parents.length} ordens-pai)` : ''));
+    byItem.set(o.item, [...(byItem.get(o.item) || []), o]);
+  }
+  for (const [item, same] of byItem) {
+    if (same.length < 2) continue;
+    const parents = same.flatMap((o) => o.parents).map((n) => {
+      const parent = byNumber.get(n);
+      return parent ? `OP ${n} (${parent.item})` : `OP ${n}`;
+    });
+    lines.push(`${item} em ${same.length} ordens: uma para cada ordem que o usa` +
+      (parents.length ? `, ${parents.join(' e ')}` : '') + '; com "Aglutinar necessidades iguais" seria uma só.');
+  }
+  for (const r of result.refused || [])
+    lines.push(`Recusado ${r.item}${r.revision ? ` rev ${r.revision}` : ''}: ${r.text}`);
+  if (result.message && result.message.text) lines.push(result.message.text);
+  if (result.errors) lines.push(`${result.errors} erro(s) de banco durante a geração.`);
+  return lines;
+}
+
 export const TREE_DEFAULTS = {
   levelWidth: 290,
   nodeWidth: 250,

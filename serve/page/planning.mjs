@@ -8,8 +8,7 @@ import {busyWith} from './desk.mjs';
 import {$, el, setMessage, show} from './dom.mjs';
 import {api, HttpError} from './http.mjs';
 import {drawOrderTree} from './order-tree.mjs';
-import {brQuantity, rescheduleSummary} from './plan-layout.mjs';
-import {brDate} from './plan-dates.mjs';
+import {generationSummary, rescheduleSummary} from './plan-layout.mjs';
 import {state} from './state.mjs';
 import {drawTimeline} from './timeline.mjs';
 import {parseDate, parseNumber} from './values.mjs';
@@ -246,23 +245,6 @@ function buildReschedule() {
   return p;
 }
 
-// The orders' start -> need periods in words, beside the drawing's bars.
-function orderLines(result) {
-  const orders = result.orders || [];
-  const texts = [`${orders.length} ${orders.length === 1 ? 'ordem criada' : 'ordens criadas'}` +
-    (orders.length ? `: ${orders.map((o) => o.order).join(', ')}` : '.')];
-  for (const o of orders) {
-    texts.push(`OP ${o.order} ${o.item}${o.revision ? ` rev ${o.revision}` : ''} · ${brQuantity(o.quantity)} · ` +
-      `${brDate(o.start) || 'sem data'} → ${brDate(o.need) || 'sem data'}` +
-      (o.merged ? ` · aglutinada (${o.parents.length} ordens-pai)` : ''));
-  }
-  for (const r of result.refused || [])
-    texts.push(`Recusado ${r.item}${r.revision ? ` rev ${r.revision}` : ''}: ${r.text}`);
-  if (result.message && result.message.text) texts.push(result.message.text);
-  if (result.errors) texts.push(`${result.errors} erro(s) de banco durante a geração.`);
-  return texts;
-}
-
 function buildGenerate() {
   const form = new PlanForm('plan-generate', GENERATE_FIELDS);
   const generate = button('Gerar ordens', { planAction: 'generate' }, () => run(), { class: 'default' });
@@ -276,7 +258,7 @@ function buildGenerate() {
       if (reply.type !== 'result') return refused(p, reply);
       const result = reply.result;
       drawOrderTree(p.chart, result, { title: `Ordens geradas para ${result.request?.item || ''}` });
-      const texts = orderLines(result);
+      const texts = generationSummary(result);
       lines(p.summary, texts);
       setMessage(texts[0], 'notice');
     });

@@ -198,6 +198,7 @@ onEachDatabase((run) => {
       // The refused component is a leaf with its message, as the summary says it.
       const summary = await tab.page.locator('[data-plan-summary="geracao"]').textContent();
       assert.match(summary, /GB-3100 rev A · [\d.,]+ · \d\d\/\d\d\/\d{4} → \d\d\/\d\d\/\d{4}/);
+      assert.ok(summary.includes('GB-3100 em 2 ordens: uma para cada ordem que o usa, OP '), summary);
       const why = /Recusado GB-2300[^:]*: ([^\n]+?)(?=Recusado|$)/.exec(summary);
       assert.ok(why, summary);
       const leaf = chart.locator('.tree-node[data-refused="true"][data-item="GB-2300"]');

@@ -5,8 +5,8 @@
 // list rows.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {brDate, dayNumber, dayRange, isoDate, isoFromDmy, monthSpans, offRuns, tickDays} from '../../serve/page/plan-dates.mjs';
-import {barLabel, brQuantity, generationFromListRows, orderLabel, orderLines, periodLayout, refusedLines, rescheduleSummary, timelineLayout, treeLayout, wrapWords} from '../../serve/page/plan-layout.mjs';
+import {brDate, dayNumber, dayRange, isoDate, isoFromDmy, monthLabel, monthSpans, offRuns, tickDays} from '../../serve/page/plan-dates.mjs';
+import {barLabel, brQuantity, generationFromListRows, generationSummary, orderLabel, orderLines, periodLayout, refusedLines, rescheduleSummary, timelineLayout, treeLayout, wrapWords} from '../../serve/page/plan-layout.mjs';
 
 function table(call, cases) {
   for (const [args, expected] of cases) {
@@ -61,6 +61,12 @@ test('axis: months named in Portuguese, ticks that do not overlap', () => {
       ['2027-01-01', '2027-01-31', 'janeiro de 2027'],
       ['2027-02-01', '2027-02-03', 'fevereiro de 2027'],
     ]);
+  // A month cut short at the start gets a short name or none, never one
+  // that runs into the next month's; the last keeps its whole name.
+  const months = monthSpans(day('2026-11-28'), day('2027-02-03'));
+  assert.deepEqual(months.map((m, i) => monthLabel(m, 8, i === months.length - 1)),
+    ['', 'dezembro de 2026', 'janeiro de 2027', 'fevereiro de 2027']);
+  assert.equal(monthLabel(months[0], 20, false), 'nov/26');
   const from = day('2026-12-01');
   const to = day('2027-01-31');
   // Wide days: every day; 14 px: Mondays; 3 px: first of each month.
@@ -341,4 +347,40 @@ test('node texts: the lines shown, the name starting with them, messages wrapped
   ]);
   assert.deepEqual(refusedLines({ item: 'GB-4300', revision: '02', text: 'Item comprado: não gera ordem' }),
     ['recusado: GB-4300 rev 02', 'Item comprado: não gera ordem']);
+});
+
+test('generation summary: the orders, why an item has two orders, the refusals', () => {
+  const order = (n, item, parents) => ({
+    order: n,
+    item,
+    revision: 'A',
+    quantity: '3.000',
+    start: '2027-06-16',
+    need: '2027-06-18',
+    parents,
+    merged: parents.length > 1
+  });
+  const result = {
+    orders: [
+      order('1001', 'GB-1000', []), order('1002', 'GB-2100', ['1001']), order('1003', 'GB-2200', ['1001']),
+      order('1004', 'GB-3100', ['1002']), order('1005', 'GB-3100', ['1003'])
+    ],
+    refused: [{ item: 'GB-2300', revision: 'A', parent: '1001', text: 'Componente com documento inativo' }],
+    message: { code: '00000', text: '' },
+    errors: 0,
+  };
+  const lines = generationSummary(result);
+  assert.equal(lines[0], '5 ordens criadas: 1001, 1002, 1003, 1004, 1005');
+  assert.equal(lines[4], 'OP 1004 GB-3100 rev A · 3,000 · 16/06/2027 → 18/06/2027');
+  assert.deepEqual(lines.slice(6), [
+    'GB-3100 em 2 ordens: uma para cada ordem que o usa, OP 1002 (GB-2100) e OP 1003 (GB-2200); ' +
+      'com "Aglutinar necessidades iguais" seria uma só.',
+    'Recusado GB-2300 rev A: Componente com documento inativo',
+  ]);
+  // Merged: one order with two parents, nothing repeated to explain.
+  const merged = { orders: [order('1001', 'GB-1000', []), order('1004', 'GB-3100', ['1002', '1003'])] };
+  assert.deepEqual(generationSummary(merged).slice(1), [
+    'OP 1001 GB-1000 rev A · 3,000 · 16/06/2027 → 18/06/2027',
+    'OP 1004 GB-3100 rev A · 3,000 · 16/06/2027 → 18/06/2027 · aglutinada (2 ordens-pai)',
+  ]);
 });
