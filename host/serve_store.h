@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "frame/base/status.h"
-#include "session/row_reader.h"
 #include "serve/front.h"
 #include "session/connection.h"
+#include "session/row_reader.h"
 
 namespace fab::host {
 
