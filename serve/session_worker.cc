@@ -23,9 +23,9 @@
 #include "serve/protocol.h"
 #include "serve/screen_message.h"
 #include "serve/screenset_inputs.h"
-#include "session/calendar_span.h"
 #include "session/connection.h"
 #include "session/generation_job.h"
+#include "session/planning_calendar.h"
 #include "session/reschedule_job.h"
 #include "session/window_start.h"
 

@@ -132,14 +132,6 @@ class Structures {
       read_;
 };
 
-std::string MessageText(CodMensagem code) {
-  CallSite synote("PGMS\\SYNOTE.DLL");
-  Text<62> text;
-  CodMensagem asked = code;
-  synote(asked, text);
-  return Latin1ToUtf8(Trim(text.View()));
-}
-
 void Finish(const CodMensagem& code, GenerationResult* r) {
   if (!HasMessage(code)) return;
   r->message_code = std::string(code.View());

@@ -4,12 +4,18 @@
 #include <iterator>
 
 #include "frame/base/clock.h"
+#include "frame/base/fields.h"
 #include "frame/db/sql_text.h"
 
 namespace fab::host {
 namespace {
 
 constexpr std::ptrdiff_t kMargin = 3;  // days shown on each side of a result's dates
+
+// A day's sequence in a calendar is "000" when that calendar does not work.
+bool Working(const std::string& sequence) {
+  return sequence != "000";
+}
 
 }  // namespace
 
@@ -19,7 +25,7 @@ FactoryCalendar::FactoryCalendar(RowReader& reader) {
                  "ORDER BY ACALE_DATA";
   for (auto& row : reader.Rows(sql, 4, 8)) {
     dates_[row[0]] = row[1];
-    days_.push_back({row[1], row[2] != "000", row[3] != "000"});
+    days_.push_back({row[1], Working(row[2]), Working(row[3])});
   }
 }
 
@@ -48,6 +54,25 @@ CalendarSpan FactoryCalendar::Around(std::vector<std::string> dates) const {
     if (!day->administrative) span.administrative_off.push_back(day->date);
   }
   return span;
+}
+
+Status ReadCalendarSpan(const Connection& connection, const std::string& from,
+                        const std::string& to, CalendarSpan* span) {
+  *span = CalendarSpan{from, to, {}, {}};
+  Digits<8> first;
+  Digits<8> last;
+  first.SetScaled(std::stoull(from));
+  last.SetScaled(std::stoull(to));
+  SqlText<256> sql;
+  sql.Begin() << "SELECT ACALE_DATA,ACALE_SEQ_PROD,ACALE_SEQ_ADM FROM CPRACALE"
+              << " WHERE ACALE_DATA >= " << Quoted(first) << " AND ACALE_DATA <= " << Quoted(last)
+              << " ORDER BY ACALE_DATA";
+  RowReader reader(connection);
+  for (const auto& row : reader.Rows(sql, 3, 8)) {
+    if (!Working(row[1])) span->production_off.push_back(row[0]);
+    if (!Working(row[2])) span->administrative_off.push_back(row[0]);
+  }
+  return reader.status();
 }
 
 nlohmann::json JsonDate(const std::string& ymd) {

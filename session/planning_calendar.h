@@ -1,7 +1,7 @@
-// The factory calendar as the planning jobs show it: day numbers turned into
-// dates, the span of days around a result's dates with the non-working days
-// of the production and the administrative calendars, and dates in the JSON
-// form of the results.
+// The factory calendar as the planning jobs and the planning page show it:
+// day numbers turned into dates, the span of days around a result's dates or
+// between two dates with the non-working days of the production and the
+// administrative calendars, and dates in the JSON form of the results.
 #ifndef FABRICA_SESSION_PLANNING_CALENDAR_H_
 #define FABRICA_SESSION_PLANNING_CALENDAR_H_
 
@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/base/status.h"
+#include "session/connection.h"
 #include "session/reschedule_job.h"
 #include "session/row_reader.h"
 
@@ -37,6 +39,12 @@ class FactoryCalendar {
   std::vector<Day> days_;                     // by date
   std::map<std::string, std::string> dates_;  // day number -> date
 };
+
+// The days from `from` to `to` (YYYYMMDD each, `from` not after `to`), read
+// on their own for a page that shades a window's list. A day the calendar
+// does not hold is not listed. A failed read (reported) is the Status.
+Status ReadCalendarSpan(const Connection& connection, const std::string& from,
+                        const std::string& to, CalendarSpan* span);
 
 // YYYY-MM-DD, or null when `ymd` is not a calendar date.
 nlohmann::json JsonDate(const std::string& ymd);

@@ -63,7 +63,6 @@ struct Written {
 struct Observed {
   std::string root_literal;  // "AEVEN_NUM_EVENTO = '<root>'" as the module writes it
   std::vector<std::vector<Written>> passes;
-  std::set<std::string> events;
 };
 
 // The quoted value after `name = '` in a statement, quotes undoubled.
@@ -100,7 +99,6 @@ void Observe(const char* text, void* context) {
       Written{Trim(num),
               {QuotedAfter(set, "AEVEN_DATA_INICIO"), QuotedAfter(set, "AEVEN_DATA_TERMINO"),
                QuotedAfter(set, "AEVEN_DATA_LIMITE")}});
-  seen->events.insert(Trim(num));
 }
 
 std::map<std::string, EventRow> ReadEvents(RowReader& reader, const Text<2>& company,
@@ -198,13 +196,6 @@ void DescribeRequest(const mrp::RegPedido& r, RescheduleRequest* o) {
   o->slot = static_cast<int>(r.num_slot.Scaled());
 }
 
-std::string MessageText(RowReader& reader, const CodMensagem& code) {
-  SqlText<200> sql;
-  sql.Begin() << "SELECT ANOTE_TEXTO FROM GRLANOTE WHERE ANOTE_CODIGO = " << Quoted(code);
-  const auto rows = reader.Rows(sql, 1, 62);
-  return rows.empty() ? "" : Latin1ToUtf8(rows[0][0]);
-}
-
 DayDates AsDates(const FactoryCalendar& calendar, const DayDates& days) {
   return {calendar.DateOf(days.start), calendar.DateOf(days.end), calendar.DateOf(days.limit)};
 }
@@ -295,13 +286,16 @@ void Describe(const std::map<std::string, EventRow>& before,
               const std::map<std::string, EventRow>& after, const FactoryCalendar& calendar,
               const Observed& seen, RescheduleResult* r) {
   Walk(after, r->request.root, &r->events);
+  std::set<std::string> rewritten;
+  for (const std::vector<Written>& pass : seen.passes)
+    for (const Written& w : pass) rewritten.insert(w.event);
   for (RescheduledEvent& e : r->events) {
     const auto old = before.find(e.event);
     if (old != before.end()) e.before_days = old->second.days;
     e.after_days = after.at(e.event).days;
     e.before = AsDates(calendar, e.before_days);
     e.after = AsDates(calendar, e.after_days);
-    e.rewritten = seen.events.count(e.event) != 0;
+    e.rewritten = rewritten.count(e.event) != 0;
   }
   for (std::size_t i = 0; i < seen.passes.size(); ++i) {
     ReschedulePass pass;
@@ -455,7 +449,7 @@ Status Run(const Connection& connection, const RescheduleRequest& asked, Resched
   result->forecast_after = ReadForecast(reader, company, unit, request);
   if (HasMessage(v.cod_mensagem)) {
     result->message_code = std::string(v.cod_mensagem.View());
-    result->message_text = MessageText(reader, v.cod_mensagem);
+    result->message_text = MessageText(v.cod_mensagem);
   }
   Describe(before, after, calendar, seen, result);
   result->errors = job_failures.count();

@@ -1,5 +1,7 @@
 #include "session/row_reader.h"
 
+#include "frame/base/latin1.h"
+
 namespace fab::host {
 
 std::string ShownDate(std::string_view ymd) {
@@ -15,6 +17,14 @@ std::string Trim(std::string_view text) {
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
+}
+
+std::string MessageText(const CodMensagem& code) {
+  CallSite synote("PGMS\\SYNOTE.DLL");
+  Text<62> text;
+  CodMensagem asked = code;
+  synote(asked, text);
+  return Latin1ToUtf8(Trim(text.View()));
 }
 
 RowReader::RowReader(const Connection& connection)

@@ -1,5 +1,6 @@
 // What the jobs and commands that read database results share: dates shown
-// to people, trimmed texts and a reader of result rows as texts.
+// to people, trimmed texts, the text of a message code and a reader of
+// result rows as texts.
 #ifndef FABRICA_SESSION_ROW_READER_H_
 #define FABRICA_SESSION_ROW_READER_H_
 
@@ -23,6 +24,9 @@ std::string ShownDate(std::string_view ymd);
 
 // The text up to a NUL, without trailing spaces.
 std::string Trim(std::string_view text);
+
+// The text of a message code from the message catalogue (SYNOTE), in UTF-8.
+std::string MessageText(const CodMensagem& code);
 
 // Reads through the statement cycle, each row's columns as trimmed texts.
 // A failed statement is reported by SYSQLER and gives the rows read so far;

@@ -59,6 +59,19 @@ export const TIMELINE_DEFAULTS = {
   axisHeight: 100
 };
 
+// What a drawing of rows under a date axis is: its rows, its size and the
+// off days of the result's calendars on its scale.
+function rowsFrame(o, scale, rows, result) {
+  return {
+    options: o,
+    scale,
+    rows,
+    width: scale.left + scale.width + RIGHT_ROOM,
+    height: o.axisHeight + rows.length * o.rowHeight + 8,
+    off: offSpans(result && result.calendar, scale),
+  };
+}
+
 // The timeline's geometry: one row per event in the order given, its depth's
 // indentation, the row of its parent (for the connector), its two bars, and
 // the axis, off days and forecast markers on one day scale.
@@ -97,12 +110,7 @@ export function timelineLayout(result, options = {}) {
     return day === null ? null : scale.x(day) + o.dayWidth;
   };
   return {
-    options: o,
-    scale,
-    rows,
-    width: scale.left + scale.width + RIGHT_ROOM,
-    height: o.axisHeight + rows.length * o.rowHeight + 8,
-    off: offSpans(result && result.calendar, scale),
+    ...rowsFrame(o, scale, rows, result),
     forecast: { before: markerOf(forecast.before), after: markerOf(forecast.after) },
   };
 }
@@ -324,14 +332,7 @@ export function periodLayout(result, tree, options = {}) {
     y: o.axisHeight + index * o.rowHeight,
     bar: barOf({ start: order.start, end: order.need }, scale),
   }));
-  return {
-    options: o,
-    scale,
-    rows,
-    width: scale.left + scale.width + RIGHT_ROOM,
-    height: o.axisHeight + rows.length * o.rowHeight + 8,
-    off: offSpans(result && result.calendar, scale),
-  };
+  return rowsFrame(o, scale, rows, result);
 }
 
 // "3.000" -> "3,000" as the page shows quantities.

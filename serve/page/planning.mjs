@@ -71,6 +71,20 @@ class PlanForm {
     this.node.append(grid, flags);
   }
 
+  // Enter in a field or on an option runs the part's default button, as
+  // from the keyboard a planner expects; the form itself never submits.
+  runOnEnter(button, action) {
+    this.node.addEventListener('submit', (event) => {
+      event.preventDefault();
+      if (!button.disabled) action();
+    });
+    this.node.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || !['text', 'checkbox'].includes(event.target.type)) return;
+      event.preventDefault();
+      if (!button.disabled) action();
+    });
+  }
+
   // The body for the worker, or null once the first wrong value is marked.
   values() {
     this.clearMarks();
@@ -231,17 +245,7 @@ function buildReschedule() {
       setMessage('Nada foi gravado.', 'notice');
     });
   }
-  form.node.addEventListener('submit', (event) => {
-    event.preventDefault();
-    preview();
-  });
-  // Enter in a field simulates, as the default button.
-  form.node.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && event.target.type === 'text') {
-      event.preventDefault();
-      if (!simulate.disabled) preview();
-    }
-  });
+  form.runOnEnter(simulate, preview);
   return p;
 }
 
@@ -263,16 +267,7 @@ function buildGenerate() {
       setMessage(texts[0], 'notice');
     });
   }
-  form.node.addEventListener('submit', (event) => {
-    event.preventDefault();
-    run();
-  });
-  form.node.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && event.target.type === 'text') {
-      event.preventDefault();
-      if (!generate.disabled) run();
-    }
-  });
+  form.runOnEnter(generate, run);
   return p;
 }
 

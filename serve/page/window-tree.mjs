@@ -15,34 +15,37 @@ import {state} from './state.mjs';
 const MARGIN_DAYS = 7;
 
 export class OrderTreeView {
-  constructor(win, spec) {
+  // `setup`: the screenset's "order_tree" (the lists of orders and messages).
+  constructor(win, setup) {
     this.win = win;
-    this.spec = spec;
+    this.setup = setup;
     this.key = '';
     this.chart = el('div', { class: 'plan-chart' });
     this.node = el('section', {
       class: 'order-tree-area',
       hidden: true,
       'aria-labelledby': `t-${win.depth}-title`,
-      data: { orderTree: spec.orders },
+      data: { orderTree: setup.orders },
     },
-      el('h3', { class: 'list-title', id: `t-${win.depth}-title`, text: spec.label || 'Árvore das ordens' }),
+      el('h3', { class: 'list-title', id: `t-${win.depth}-title`, text: setup.label || 'Árvore das ordens' }),
       this.chart);
   }
 
   listOf(table) { return this.win.lists.find((view) => view.list.table === table); }
 
-  rowsOf(screen, table, countField) {
-    const rows = ((screen.tables || {})[table]) || [];
-    const count = countField ? Number((screen.fields || {})[countField] || 0) : rows.length;
-    return rows.slice(0, count);
+  // The rows a list of the window holds: its table up to its count.
+  listedRows(view, screen) {
+    if (!view) return [];
+    const rows = view.rowsOf(screen);
+    const countField = view.list.count_field;
+    return rows.slice(0, countField ? Number((screen.fields || {})[countField] || 0) : rows.length);
   }
 
   update(screen) {
-    const orders = this.listOf(this.spec.orders);
-    const messages = this.listOf(this.spec.messages);
-    const orderRows = orders ? this.rowsOf(screen, this.spec.orders, orders.list.count_field) : [];
-    const messageRows = messages ? this.rowsOf(screen, this.spec.messages, messages.list.count_field) : [];
+    const orders = this.listOf(this.setup.orders);
+    const messages = this.listOf(this.setup.messages);
+    const orderRows = this.listedRows(orders, screen);
+    const messageRows = this.listedRows(messages, screen);
     if (!orderRows.length) {
       this.key = '';
       this.node.hidden = true;
@@ -70,7 +73,7 @@ export class OrderTreeView {
   // A node picked: its row of the list selected, in sight and focused.
   select(entry, kind) {
     const order = kind === 'order';
-    const view = this.listOf(order ? this.spec.orders : this.spec.messages);
+    const view = this.listOf(order ? this.setup.orders : this.setup.messages);
     if (!view) return;
     const column = (view.list.columns || []).find((c) => c.name === (order ? 'NUM-OP' : 'ITEM'));
     const wanted = order ? entry.order : entry.item;
